@@ -229,7 +229,6 @@ TEST(Cli, EachBadInputStopsWithItsMessage) {
     } cases[] = {
         {"polygon.obj", FaceRefusal(5, 6)},
         {"quad.obj", FaceRefusal(4, 5)},
-        {"mixed_slashes.obj", "Error reading obj file.\n"},
         {"missing_position.obj", "A face names a vertex position that does not exist\n"},
         {"zero_index.obj", "A face names a vertex position that does not exist\n"},
         {"missing_texcoord.obj", "A face names a texture coordinate that does not exist\n"},

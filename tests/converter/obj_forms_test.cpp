@@ -76,9 +76,10 @@ TEST(ObjForms, AFaceUsesOnlyWhatItNames) {
 
 // The empty middle of a//c is the form of a corner without a texture
 // coordinate and passes in silence, as Sweet Home 3D's and assimp's files
-// hold it on every corner; an index left empty anywhere else is reported,
-// since the corner then names no entry where the face means one.
-TEST(ObjForms, OnlyAnEmptyIndexOutsideTheMiddleOfADoubleSlashIsReported) {
+// hold it on every corner (as does an empty last slot, see below); an index
+// left empty anywhere else is reported, since the corner then names no entry
+// where the face means one.
+TEST(ObjForms, AnEmptyIndexOutsideTheMiddleOfADoubleSlashAndTheLastSlotIsReported) {
     const std::string kEntries = kTriangle + "vt 0.5 0.5\nvn 0 0 1\n";
     struct Case {
         std::string face;
@@ -99,6 +100,113 @@ TEST(ObjForms, OnlyAnEmptyIndexOutsideTheMiddleOfADoubleSlashIsReported) {
         Converted done = convertText(kEntries + c.face);
         EXPECT_EQ(done.run.out, c.out) << c.face;
         EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.face;
+    }
+}
+
+// A corner that ends in a slash, a/ or a/b/, names what comes before the
+// slash, as Cura's printer-bed models write every corner: the face is read as
+// a face of a or a/b, to the same bytes and in silence.
+TEST(ObjForms, AnEmptyLastSlotNamesWhatComesBeforeIt) {
+    const std::string kEntries = kTriangle + "vt 0.5 0.25\nvt 1 1\nvn 0 0 1\n";
+    struct Case {
+        std::string face;
+        std::string plain;
+        std::vector<Floats> corners;
+    } cases[] = {
+        {"f 1/ 2/ 3/\n", "f 1 2 3\n", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {"f 3/ -2/ 1/# a comment", "f 3 2 1\n", {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
+        {"f 1/1/ 2/2/ 3/1/\r\n",
+         "f 1/1 2/2 3/1\n",
+         {{0, 0, 0, 0.5f, 0.25f, 0}, {1, 0, 0, 1, 1, 0}, {0, 1, 0, 0.5f, 0.25f, 0}}},
+        {"f 1// 2// 3//\n", "f 1 2 3\n", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        Converted done = convertText(kEntries + c.face);
+        EXPECT_EQ(done.run.out, kDone) << c.face;
+        EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.face;
+        Converted plain = convertText(kEntries + c.plain);
+        EXPECT_EQ(ReadFileText(done.run.path("out.pwn")), ReadFileText(plain.run.path("out.pwn")))
+            << c.face;
+    }
+}
+
+// Each corner of a face is read by its own form: a corner that names no
+// texture coordinate or normal where another corner does gets zeros there,
+// and its face is counted in the warning of faces that name none.
+TEST(ObjForms, EachCornerOfAFaceIsReadByItsOwnForm) {
+    const std::string kEntries = kTriangle + "vt 0.5 0.25\nvt 1 1\nvn 0 0 2\n";
+    const std::string kZeros = ", which other faces name; zeros were written in its place\n";
+    struct Case {
+        std::string face;
+        std::string warning;
+        std::vector<std::string> attributes;
+        std::vector<Floats> corners;
+    } cases[] = {
+        {"f 1 2/ 3\n", "", {"Vertex@0"}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        {"f 1/1 2 3/2\n",
+         "Warning: 1 of 1 faces name no texture coordinate" + kZeros,
+         {"Vertex@0", "TexCoord@3"},
+         {{0, 0, 0, 0.5f, 0.25f, 0}, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 1, 1, 0}}},
+        {"f 1/1 2//1 3/2/1\nf 3 2 1\n",
+         "Warning: 2 of 2 faces name no texture coordinate and 2 no normal" + kZeros,
+         {"Vertex@0", "TexCoord@3", "Normal@6"},
+         {{0, 0, 0, 0.5f, 0.25f, 0, 0, 0, 0},
+          {1, 0, 0, 0, 0, 0, 0, 0, 1},
+          {0, 1, 0, 1, 1, 0, 0, 0, 1},
+          {0, 1, 0, 0, 0, 0, 0, 0, 0},
+          {1, 0, 0, 0, 0, 0, 0, 0, 0},
+          {0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+        {"f 1//1 2/2/1 3/ \n",
+         "Warning: 1 of 1 faces name no texture coordinate and 1 no normal" + kZeros,
+         {"Vertex@0", "TexCoord@3", "Normal@6"},
+         {{0, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 1, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        Converted done = convertText(kEntries + c.face);
+        EXPECT_EQ(done.run.out, c.warning + kDone) << c.face;
+        EXPECT_EQ(attributeNames(done.mesh), c.attributes) << c.face;
+        EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.face;
+    }
+    MeshwrightRun run;
+    PwnFile file = ConvertFixture("mixed_slashes.obj", run);
+    EXPECT_EQ(run.out,
+              "Warning: 1 of 1 faces name no texture coordinate and 1 no normal" + kZeros + kDone);
+    ASSERT_EQ(file.meshes.size(), 1u);
+    EXPECT_EQ(CornerVertices(file.meshes[0]), (std::vector<Floats>{{0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                                   {1, 0, 0, 0, 0, 0, 0, 0, 1},
+                                                                   {0, 1, 0, 0, 0, 0, 0, 0, 0}}))
+        << "f 1/1 2//1 3/1, once refused";
+}
+
+// An "f" line of fewer than three corners, such as a line cut short, makes
+// no triangle; one warning counts such lines and names the first by its line
+// (where a line continued with '\\' starts).
+TEST(ObjForms, FaceLinesOfFewerThanThreeCornersAreCountedInOneWarning) {
+    const std::vector<Floats> kOne = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    struct Case {
+        std::string faces;
+        std::string warning;
+        std::vector<Floats> corners;
+    } cases[] = {
+        {"f 1 2 3\nf 1 2\n",
+         "1 \"f\" line of fewer than three corners was left out (line 5 has "
+         "2 corners)",
+         kOne},
+        {"f 3 \\\n2\nf 1 2 3\nf 1/1\r\nf\n",
+         "3 \"f\" lines of fewer than three corners were left out (the first: line 4 has 2 "
+         "corners)",
+         kOne},
+        {"f # no corner\nf 1 2 3\nf 1/ 2/\n",
+         "2 \"f\" lines of fewer than three corners were left out (the first: line 4 has 0 "
+         "corners)",
+         kOne},
+        {"f 1 2 3\nf 2// \\\n\n",
+         "1 \"f\" line of fewer than three corners was left out (line 5 has 1 corner)", kOne},
+    };
+    for (const Case& c : cases) {
+        Converted done = convertText(kTriangle + c.faces);
+        EXPECT_EQ(done.run.out, "Warning: " + c.warning + "\n" + kDone) << c.faces;
+        EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.faces;
     }
 }
 

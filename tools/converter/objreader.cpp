@@ -12,7 +12,6 @@ namespace {
 const char kTooManyAttributes[] = "Too many attributes\n";
 const char kPolygons[] = "Polygons are not supported\n";
 const char kQuads[] = "Quads are not supported\n";
-const char kMixedSlashes[] = "Error reading obj file.\n";
 const char kMissingPosition[] = "A face names a vertex position that does not exist\n";
 const char kMissingTexCoord[] = "A face names a texture coordinate that does not exist\n";
 const char kMissingNormal[] = "A face names a normal that does not exist\n";
@@ -28,7 +27,8 @@ constexpr i32 kNormalAt = 6;
 enum class LineMode { None, Position, Normal, TexCoord, Face };
 
 // The indices of a face corner (position, texture coordinate, normal) and
-// which of them it names: a, a/b, a/b/c or a//c.
+// which of them it names: a, a/b, a/b/c or a//c, or a/ and a/b/ with the
+// last slot left empty. Each corner of a face has its own form.
 struct Corner {
     i32 index[3] = {};
     bool named[3] = {};
@@ -44,8 +44,6 @@ struct LineScan {
     Corner corners[5];
     int cornerCount = 0;
     int slot = 0;
-    int slashes = 0;
-    int firstSlashes = -1;
 };
 
 bool isBlank(char c) {
@@ -177,11 +175,13 @@ bool scanVertexChar(ObjReader& r, LineScan& s, char c) {
 }
 
 // Ends the corner's index at the current slot; an empty one names nothing.
-// The empty middle of a//c is the form of a corner without a texture
-// coordinate and passes in silence; any other empty index is reported.
-void takeIndex(ObjReader& r, LineScan& s) {
+// The empty middle of a//c and the empty last slot of a/ or a/b/ are the
+// forms of a corner without a texture coordinate or normal and pass in
+// silence; an empty index elsewhere (such as the position of /1/1) is
+// reported.
+void takeIndex(ObjReader& r, LineScan& s, bool last) {
     bool named = !r.pending.empty();
-    if (!named && s.slot == 1) {
+    if (!named && (s.slot == 1 || (last && s.slot > 0))) {
         return;
     }
     i32 value = parseInt(r.pending.data(), pendingLength(r));
@@ -197,28 +197,20 @@ bool endCorner(ObjReader& r, LineScan& s) {
     if (s.cornerCount == 4) {
         return refuseFace(r, kPolygons, "more than 4");
     }
-    takeIndex(r, s);
-    if (s.firstSlashes < 0) {
-        if (s.slashes > 0) {
-            s.firstSlashes = s.slashes;
-        }
-    } else if (s.slashes != s.firstSlashes) {
-        return fail(r, kMixedSlashes);
-    }
+    takeIndex(r, s, true);
     s.slot = 0;
-    s.slashes = 0;
     ++s.cornerCount;
     return true;
 }
 
+// A blank ends a corner that has begun, with a digit or a slash.
 bool scanFaceChar(ObjReader& r, LineScan& s, char c) {
     if (isDigit(c) || c == '-') {
         r.pending.push_back(c);
     } else if (c == '/') {
-        takeIndex(r, s);
+        takeIndex(r, s, false);
         ++s.slot;
-        ++s.slashes;
-    } else if (isBlank(c) && !r.pending.empty()) {
+    } else if (isBlank(c) && (!r.pending.empty() || s.slot > 0)) {
         return endCorner(r, s);
     }
     return true;
@@ -307,11 +299,21 @@ void countNames(ObjReader& r, const Corner* corners) {
     ++r.faces;
 }
 
+// An "f" line of fewer than three corners, such as a line cut short, makes
+// no triangle.
+void countShortFace(ObjReader& r, int corners) {
+    if (r.shortFaces++ == 0) {
+        r.firstShortFace = r.lineNumber;
+        r.firstShortFaceCorners = corners;
+    }
+}
+
 bool emitFace(ObjReader& r, const LineScan& s) {
     if (s.cornerCount == 4) {
         return refuseFace(r, kQuads, "4");
     }
-    if (s.cornerCount != 3) {
+    if (s.cornerCount < 3) {
+        countShortFace(r, s.cornerCount);
         return true;
     }
     for (int i = 0; i < 3; ++i) {
@@ -439,12 +441,26 @@ void warnOfNames(const ObjReader& r) {
                 named.c_str(), one ? "was" : "were", kMeshName, kMaterialName);
 }
 
+// "f" lines of fewer than three corners, counted, the first named by its line.
+void warnOfShortFaces(const ObjReader& r) {
+    std::string first =
+        "line " + std::to_string(r.firstShortFace) + " has " +
+        counted(static_cast<std::size_t>(r.firstShortFaceCorners), "corner", "corners");
+    bool one = r.shortFaces == 1;
+    std::printf("Warning: %s of fewer than three corners %s left out (%s%s)\n",
+                counted(r.shortFaces, "\"f\" line", "\"f\" lines").c_str(), one ? "was" : "were",
+                one ? "" : "the first: ", first.c_str());
+}
+
 void warnOfWhatWasLeft(const ObjReader& r) {
     if (r.longPositions > 0) {
         std::printf("Warning: %zu \"v\" lines hold more than a position, the first (line %zu) "
                     "holds %s; only x y z were read\n",
                     r.longPositions, r.firstLongPosition,
                     besidePosition(r.firstLongPositionNumbers).c_str());
+    }
+    if (r.shortFaces > 0) {
+        warnOfShortFaces(r);
     }
     std::size_t noTexCoords = r.hasTexCoords ? r.facesWithoutTexCoords : 0;
     std::size_t noNormals = r.hasNormals ? r.facesWithoutNormals : 0;

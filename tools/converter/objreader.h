@@ -40,6 +40,10 @@ struct ObjReader {
     std::size_t longPositions = 0;
     std::size_t firstLongPosition = 0;
     int firstLongPositionNumbers = 0;
+    // "f" lines of fewer than three corners, and the first of them.
+    std::size_t shortFaces = 0;
+    std::size_t firstShortFace = 0;
+    int firstShortFaceCorners = 0;
     // The message of the failure that stopped the reading, or empty.
     std::string error;
 
