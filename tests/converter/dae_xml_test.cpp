@@ -204,23 +204,6 @@ TEST(DaeXml, EveryWellFormedMeshIsRead) {
 
 const char kPlacedA[] = "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/></node>";
 const std::string kRead = "Rules successfully read\n";
-const char kOld[] = "the good model of before";
-
-// Converts text, named name, over an earlier "out.pwn"; the run must fail and
-// leave that file as it was. Gives what it printed.
-std::string refusedOverAnOldOutput(const std::string& name, const std::string& text) {
-    std::string dir = MakeScratchDir();
-    WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
-    WriteText(dir + "/" + name, text);
-    WriteText(dir + "/out.pwn", kOld);
-    MeshwrightRun run = RunMeshwright({name, "out.pwn"}, dir);
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(ReadFileText(dir + "/out.pwn"), kOld);
-    EXPECT_EQ(DirectoryNames(dir),
-              (std::set<std::string>{"debug.txt", name, "out.pwn", "rules.txt", "stdout.txt"}));
-    return run.out;
-}
-
 // A document refused with what it prints after the rules are read.
 struct Refusal {
     const char* what;
@@ -231,7 +214,7 @@ struct Refusal {
 void expectRefusals(const std::vector<Refusal>& refusals) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
-        EXPECT_EQ(refusedOverAnOldOutput("model.dae", r.text), kRead + r.printed);
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", r.text), kRead + r.printed);
     }
 }
 
@@ -273,7 +256,7 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
     }
     std::string text = ReadFileText(duck);
     ASSERT_EQ(text.substr(text.size() - 11), "</COLLADA>\n");
-    EXPECT_EQ(refusedOverAnOldOutput("duck.dae", text.substr(0, text.size() - 11)),
+    EXPECT_EQ(RefusedOverAnOldOutput("duck.dae", text.substr(0, text.size() - 11)),
               kRead + "The document ends before <COLLADA> of line 2" + kCut);
 }
 

@@ -114,8 +114,9 @@ TEST(ObjExporters, NegativeIndicesCountBackFromTheLastEntry) {
 }
 
 TEST(ObjExporters, ModelsWithoutTrianglesWarnButComplete) {
-    for (const char* text : {"", "junk\n\x01\x02\n", "v 0 0 0\nv 1 0 0\nl 1 2\np 1\n",
-                             "v 0 0 0\nvn 0 0 1\nvt 1 1\nf 1//1 1//1\n"}) {
+    for (const char* text :
+         {" \n# only a comment\n", "junk\n\x01\x02\n", "v 0 0 0\nv 1 0 0\nl 1 2\np 1\n",
+          "v 0 0 0\nvn 0 0 1\nvt 1 1\nf 1//1 1//1\n"}) {
         MeshwrightRun run = ConvertTextWithShippedRules("empty.obj", text);
         EXPECT_EQ(run.status, 0) << text;
         EXPECT_EQ(run.out, "Warning: no triangles were written\n" + kDone) << text;
@@ -284,7 +285,7 @@ TEST(DaeExporters, DocumentsThatWouldShowNothingWarn) {
     const char* cameras = "<COLLADA><library_visual_scenes><visual_scene><node name=\"cam\">"
                           "<instance_camera url=\"#c\"/></node></visual_scene>"
                           "</library_visual_scenes></COLLADA>\n";
-    for (const char* text : {cameras, "", "junk"}) {
+    for (const char* text : {cameras, " \n", "junk"}) {
         MeshwrightRun empty = ConvertTextWithShippedRules("empty.dae", text);
         EXPECT_EQ(empty.status, 0) << text;
         EXPECT_NE(empty.out.find("Warning: no triangles were written\n" + kDone), std::string::npos)

@@ -35,12 +35,6 @@ bool continuesName(char c) {
     return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// Whether XML lets a document hold the character.
-bool isXmlCharacter(u64 c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 constexpr u32 kNoCharacter = 0xFFFFFFFF;
 
 struct XmlEntity {
@@ -634,6 +628,11 @@ bool Markup::inCdata(i32 at) const {
     const MarkupSpan& before = *(after - 1);
     return before.end <= at && before.end - before.at == 9 &&
            std::memcmp(text_ + before.at, "<![CDATA[", 9) == 0;
+}
+
+bool isXmlCharacter(u64 c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 std::string readReferences(std::string_view text) {

@@ -121,3 +121,8 @@ class Markup {
 // stands for (a number as UTF-8); anything else, such as a '&' that begins no
 // reference, as written.
 std::string readReferences(std::string_view text);
+
+// Whether XML lets a document hold the character c (a tab, a line feed, a
+// carriage return or any character from U+0020 on but the surrogates, U+FFFE
+// and U+FFFF).
+bool isXmlCharacter(u64 c);
