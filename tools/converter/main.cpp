@@ -107,11 +107,11 @@ bool startsWithMark(const std::vector<char>& text, std::size_t width) {
 }
 
 // Whether text, read in units of width bytes in one byte order, is text in
-// that code: every unit (in UTF-16 a surrogate pair: two) a character that a
-// text may hold, and a quarter of them at least among the first 256, as a
-// model's markup and numbers are. So a text in UTF-16 or UTF-32 is known by
-// its whole, whatever its first characters, and neither binary data nor UTF-8
-// text with a stray zero byte reads as one.
+// that code: each of its characters (a unit, or in UTF-16 a surrogate pair)
+// one that a text may hold, and at least a quarter of them among the first
+// 256, as a model's markup and numbers are. So UTF-16 or UTF-32 text is known
+// from all of it, whatever it begins with, while neither binary data nor
+// UTF-8 text with a stray NUL byte reads as such.
 bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian) {
     std::size_t units = (text.size() - 1) / width;
     auto unit = [&](std::size_t u) {
@@ -139,7 +139,7 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
     return characters > 0 && 4 * firstOnes >= characters;
 }
 
-// The refusal of a text that holds a zero byte at, which no text holds.
+// The refusal of a file whose first NUL byte stands at at: no text holds one.
 std::string notText(const std::vector<char>& text, std::size_t at) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < at; ++i) {
