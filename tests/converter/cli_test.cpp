@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
@@ -277,6 +278,38 @@ TEST(Cli, AFailedConversionLeavesTheOldOutputAsItWas) {
 
         EXPECT_EQ(RunMeshwright({c.input, "new.pwn"}, dir).status, 1) << c.input;
         EXPECT_EQ(DirectoryNames(dir), names) << c.input << ": no new output is made";
+    }
+}
+
+// A rule program that cannot be read through (a folder of its name), or that
+// holds no rule, is refused before the document is read, the old output kept.
+TEST(Cli, RulesThatCannotBeReadOrHoldNoRuleAreRefusedKeepingTheOldOutput) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string out;
+    } cases[] = {
+        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); },
+         "Couldn't find rules.txt\n"},
+        {"an empty file", [](const std::string& path) { WriteText(path, ""); },
+         "Couldn't parse rules\n"},
+        {"a file of blanks", [](const std::string& path) { WriteText(path, " \n\t\r\n\n"); },
+         "Couldn't parse rules\n"},
+    };
+    std::string document = ReadFileText(Fixture("dae_base.dae"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document, c.make), c.out) << c.what;
+    }
+}
+
+// An input of no byte, or of a UTF-8 byte order mark only (what a copy cut
+// short leaves), is refused in either format, the old output kept.
+TEST(Cli, AnEmptyInputIsRefusedKeepingTheOldOutput) {
+    for (const char* name : {"model.obj", "model.dae"}) {
+        for (const char* text : {"", "\xEF\xBB\xBF"}) {
+            EXPECT_EQ(RefusedOverAnOldOutput(name, text), "The input file is empty\n")
+                << name << " of " << std::strlen(text) << " bytes";
+        }
     }
 }
 

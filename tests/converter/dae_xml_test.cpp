@@ -2,13 +2,15 @@
 // "rules.txt": comments, CDATA sections and processing instructions hold no
 // tags, "<x .../>" is an element without content, attribute values stand in
 // either quote with blanks allowed around '=', references are read as the
-// characters they stand for, and no node of them is lost. A document that
-// does not close in order, or that needs an entity XML does not define, is
-// refused by name and line, the old output kept; one nested too deeply is
+// characters they stand for, elements written with a prefix bound to
+// COLLADA's namespace are COLLADA's, and no node of them is lost. A document
+// that does not close in order, or that needs an entity XML does not define,
+// is refused by name and line, the old output kept; one nested too deeply is
 // refused within a small bound of memory.
 #include "shipped.h"
 #include "tools/converter/ruleengine.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +62,33 @@ std::string document(const std::string& nodes,
            "\n</visual_scene></library_visual_scenes>\n"
            "<scene><instance_visual_scene url=\"#scene\"/></scene>\n</COLLADA>\n";
 }
+
+const std::string kCollada14 = "http://www.collada.org/2005/11/COLLADASchema";
+const std::string kCollada15 = "http://www.collada.org/2008/03/COLLADASchema";
+
+// text with every element written prefix:name, the prefix bound to the
+// namespace ns on <COLLADA>.
+std::string prefixed(const std::string& text, const std::string& prefix, const std::string& ns) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '/') {
+            out += text[++i];
+        }
+        if (text[i] != '<' && text[i] != '/') {
+            continue;
+        }
+        if (i + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[i + 1]))) {
+            out += prefix + ":";
+        }
+    }
+    std::string root = "<" + prefix + ":COLLADA";
+    return out.replace(out.find(root), root.size(), root + " xmlns:" + prefix + "=\"" + ns + "\"");
+}
+
+// The binding of the prefix x to the namespace of COLLADA 1.4 and of 1.5.
+const std::string kBindX14 = "xmlns:x=\"" + kCollada14 + "\"";
+const std::string kBindX15 = "xmlns:x=\"" + kCollada15 + "\"";
 
 // The nodes of a file as "mesh(x,y,z)", each followed by its children in
 // brackets, in file order.
@@ -141,6 +170,40 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "</node><node id=\"n2\" name=\"N2\"><translate><![CDATA[4 5 6]]></translate>"
              "<instance_geometry url=\"#gB\"/></node>",
          "MeshA(1,2,3) MeshB(4,5,6)"},
+        {"a prefix bound to COLLADA's namespace on the node itself",
+         "<x:node " + kBindX14 +
+             " id=\"n1\" name=\"N1\"><x:translate>1 0 0</x:translate>"
+             "<x:instance_geometry url=\"#gA\"/></x:node>",
+         "MeshA(1,0,0)"},
+        {"a prefix bound to the namespace of COLLADA 1.5",
+         "<x:node " + kBindX15 +
+             " id=\"n1\" name=\"N1\"><x:translate>1 0 0</x:translate>"
+             "<x:instance_geometry url=\"#gA\"/></x:node>",
+         "MeshA(1,0,0)"},
+        {"elements of another namespace inside <extra>",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><f:node "
+         "xmlns:f=\"urn:x-other\" name=\"F\"><f:instance_geometry url=\"#gB\"/></f:node>"
+         "</extra></node>",
+         "MeshA(0,0,0)"},
+        {"a prefix bound again to another namespace inside",
+         "<x:node " + kBindX14 +
+             " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/>"
+             "<x:extra xmlns:x=\"urn:x-other\"><x:node name=\"F\">"
+             "<x:instance_geometry url=\"#gB\"/></x:node></x:extra>"
+             "<x:node name=\"N2\"><x:instance_geometry url=\"#gC\"/></x:node>"
+             "</x:node>",
+         "MeshA(0,0,0)[MeshC(0,0,0)]"},
+        {"a prefix after the element that bound it",
+         "<x:node " + kBindX14 +
+             " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/>"
+             "</x:node><x:node id=\"n2\" name=\"N2\"><x:instance_geometry "
+             "url=\"#gB\"/></x:node>",
+         "MeshA(0,0,0)"},
+        {"a prefix after the empty element that bound it",
+         "<x:node " + kBindX14 +
+             " id=\"n0\" name=\"MeshC\"/><x:node id=\"n2\" name=\"N2\">"
+             "<x:instance_geometry url=\"#gB\"/></x:node>",
+         "MeshC(0,0,0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,23 +267,6 @@ TEST(DaeXml, EveryWellFormedMeshIsRead) {
 
 const char kPlacedA[] = "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/></node>";
 const std::string kRead = "Rules successfully read\n";
-const char kOld[] = "the good model of before";
-
-// Converts text, named name, over an earlier "out.pwn"; the run must fail and
-// leave that file as it was. Gives what it printed.
-std::string refusedOverAnOldOutput(const std::string& name, const std::string& text) {
-    std::string dir = MakeScratchDir();
-    WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
-    WriteText(dir + "/" + name, text);
-    WriteText(dir + "/out.pwn", kOld);
-    MeshwrightRun run = RunMeshwright({name, "out.pwn"}, dir);
-    EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_EQ(ReadFileText(dir + "/out.pwn"), kOld);
-    EXPECT_EQ(DirectoryNames(dir),
-              (std::set<std::string>{"debug.txt", name, "out.pwn", "rules.txt", "stdout.txt"}));
-    return run.out;
-}
-
 // A document refused with what it prints after the rules are read.
 struct Refusal {
     const char* what;
@@ -231,7 +277,7 @@ struct Refusal {
 void expectRefusals(const std::vector<Refusal>& refusals) {
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
-        EXPECT_EQ(refusedOverAnOldOutput("model.dae", r.text), kRead + r.printed);
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", r.text), kRead + r.printed);
     }
 }
 
@@ -240,6 +286,8 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
     const std::string kCut = " is closed: it may be cut short\n";
     const std::string kOpen = ", the element open there\n";
     std::string whole = document(kPlacedA);
+    std::string withoutPrefixedEnd = prefixed(document(kPlacedA), "c", kCollada14);
+    withoutPrefixedEnd.replace(withoutPrefixedEnd.rfind("</c:COLLADA>"), 12, "</COLLADA>");
     expectRefusals({
         {"without its last 11 bytes (</COLLADA> and the line end)",
          whole.substr(0, whole.size() - 11), "The document ends before <COLLADA> of line 2" + kCut},
@@ -266,6 +314,14 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
         {"an attribute value that never ends",
          document("<node id=\"n1\" name='N1><instance_geometry url=\"#gA\"/></node>"),
          "The value of the attribute name of <node> on line 10 never ends\n"},
+        {"an element left open, named with its prefix",
+         prefixed(document("<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"></node>"),
+                  "c", kCollada14),
+         "The end tag </c:node> on line 10 does not close <c:instance_geometry> of line 10, the "
+         "element open there\n"},
+        {"an end tag of the same element without its prefix", withoutPrefixedEnd,
+         "The end tag </COLLADA> on line 13 does not close <c:COLLADA> of line 2, the element "
+         "open there\n"},
     });
     const std::string duck = "/usr/share/assimp/models/Collada/duck_triangulate.dae";
     if (!std::filesystem::exists(duck)) {
@@ -273,8 +329,24 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
     }
     std::string text = ReadFileText(duck);
     ASSERT_EQ(text.substr(text.size() - 11), "</COLLADA>\n");
-    EXPECT_EQ(refusedOverAnOldOutput("duck.dae", text.substr(0, text.size() - 11)),
+    EXPECT_EQ(RefusedOverAnOldOutput("duck.dae", text.substr(0, text.size() - 11)),
               kRead + "The document ends before <COLLADA> of line 2" + kCut);
+}
+
+// A document whose elements are written with a prefix bound to COLLADA's
+// namespace (1.4 or 1.5) converts to the same bytes as the one without.
+TEST(DaeXml, ElementsOfCOLLADAsNamespaceAreReadUnderAnyPrefix) {
+    std::string base = ReadFileText(Fixture("dae_base.dae"));
+    MeshwrightRun plain = ConvertTextWithShippedRules("model.dae", base);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    for (auto [prefix, ns] : {std::pair{"c", kCollada14}, std::pair{"collada", kCollada15}}) {
+        std::string text = prefixed(base, prefix, ns);
+        ASSERT_NE(text.find("<" + std::string(prefix) + ":node id=\"b\""), std::string::npos);
+        MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+        EXPECT_EQ(run.status, 0) << prefix;
+        EXPECT_EQ(run.out, plain.out) << prefix;
+        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn"))) << prefix;
+    }
 }
 
 // Wherever a document is cut, what is left does not close: every cut from

@@ -1,9 +1,14 @@
 // Text in UTF-32 is refused by its name, as UTF-16 text is: in either byte
-// order, with a byte order mark or without, OBJ files and COLLADA documents
-// alike, and no output is written.
+// order, with a byte order mark or without (whatever its first characters),
+// OBJ files and COLLADA documents alike, and no output is written. A file
+// that holds a NUL byte and is neither is no text, and is refused as such.
 #include "shipped.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 namespace {
 
@@ -42,6 +47,83 @@ TEST(Encodings, Utf32TextIsRefusedByItsName) {
         EXPECT_EQ(run.out, kUtf32) << c.name;
         EXPECT_EQ(DirectoryNames(run.dir).count("out.pwn"), 0u) << c.name;
     }
+}
+
+const std::string kUtf16 = "The input file is UTF-16 text, which is not read: save it as UTF-8 "
+                           "and convert it again\n";
+const std::string kUtf32 = "The input file is UTF-32 text, which is not read: save it as UTF-8 "
+                           "and convert it again\n";
+
+// The UTF-8 text in the code named (as iconv names it).
+std::string encoded(const std::string& utf8, const char* code) {
+    iconv_t convert = iconv_open(code, "UTF-8");
+    EXPECT_NE(convert, reinterpret_cast<iconv_t>(-1)) << code;
+    std::string out(utf8.size() * 4 + 8, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    char* to = out.data();
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    EXPECT_NE(iconv(convert, &in, &inLeft, &to, &outLeft), static_cast<std::size_t>(-1))
+        << code << ": " << errno;
+    iconv_close(convert);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// Documents and OBJ files that begin with a comment in Chinese, saved in
+// UTF-16 or UTF-32 without a byte order mark: their first characters are no
+// ASCII, yet each is named by its code.
+TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
+    std::string dae = ReadFileText(Fixture("dae_base.dae"));
+    dae = "<!-- 一个三角形，由导出器写出 -->\n" + dae.substr(dae.find('\n') + 1);
+    const std::string obj = "# 一个三角形，由导出器写出\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    struct Case {
+        const char* code;
+        const std::string& message;
+    } cases[] = {
+        {"UTF-16LE", kUtf16}, {"UTF-16BE", kUtf16}, {"UTF-32LE", kUtf32}, {"UTF-32BE", kUtf32}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", encoded(dae, c.code)), c.message) << c.code;
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", encoded(obj, c.code)), c.message) << c.code;
+    }
+}
+
+// A NUL byte stands in no text: a file that holds one and is no UTF-16 or
+// UTF-32 text is refused, naming where the first stands.
+TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
+    const std::string nul(1, '\0');
+    std::string dae = ReadFileText(Fixture("dae_base.dae"));
+    std::size_t fifth = 0;
+    for (int line = 1; line < 5; ++line) {
+        fifth = dae.find('\n', fifth) + 1;
+    }
+    std::string chinese = "# 一个三角形\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n";
+    auto at = [](int line, std::size_t offset) {
+        return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
+               ", at offset " + std::to_string(offset) + "\n";
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string text;
+        std::string out;
+    } cases[] = {
+        {"a document with a NUL byte on its fifth line", "model.dae",
+         dae.substr(0, fifth + 3) + nul + dae.substr(fifth + 3), at(5, fifth + 3)},
+        {"a document padded with zero bytes", "model.dae", dae + std::string(4096, '\0'),
+         at(1 + static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.size())},
+        {"UTF-8 text with a stray NUL byte", "model.obj", chinese + nul + "f 1 2 3\r\n",
+         at(5, chinese.size())},
+        {"binary data", "model.obj", std::string("GOBJ\0\\\0\n\08\0\x04\0\x9a\0\xff", 16),
+         at(1, 4)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedOverAnOldOutput(c.name, c.text), c.out) << c.what;
+    }
+    const std::string game = "/usr/share/games/etw/gfx/ball.obj";
+    if (!std::filesystem::exists(game)) {
+        GTEST_SKIP() << "needs the package etw-data for " << game;
+    }
+    EXPECT_EQ(RefusedOverAnOldOutput("ball.obj", ReadFileText(game)), at(1, 4));
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(ObjExporters, ModelsWithoutTrianglesWarnButComplete) {
         const char* text;
         std::string before; // the warnings before the last
     } cases[] = {
-        {"", ""},
+        {" \n# only a comment\n", ""},
         {"junk\n\x01\x02\n", ""},
         {"v 0 0 0\nv 1 0 0\nl 1 2\np 1\n", ""},
         {"v 0 0 0\nvn 0 0 1\nvt 1 1\nf 1//1 1//1\n",
@@ -294,7 +294,7 @@ TEST(DaeExporters, DocumentsThatWouldShowNothingWarn) {
     const char* cameras = "<COLLADA><library_visual_scenes><visual_scene><node name=\"cam\">"
                           "<instance_camera url=\"#c\"/></node></visual_scene>"
                           "</library_visual_scenes></COLLADA>\n";
-    for (const char* text : {cameras, "", "junk"}) {
+    for (const char* text : {cameras, " \n", "junk"}) {
         MeshwrightRun empty = ConvertTextWithShippedRules("empty.dae", text);
         EXPECT_EQ(empty.status, 0) << text;
         EXPECT_NE(empty.out.find("Warning: no triangles were written\n" + kDone), std::string::npos)

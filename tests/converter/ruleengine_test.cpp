@@ -234,6 +234,8 @@ TEST(ParseRules, RefusesProgramsThatCouldNotEnd) {
         "directtag a attrib id", // the same for directtag
         "return a tag a",        // the return stands above
         "frobnicate a",          // unknown command
+        "",                      // no rule
+        " \n\t\r\n",             // blanks only
     };
     for (const char* text : bad) {
         RuleEngine engine;

@@ -1,6 +1,7 @@
 #include "shipped.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -21,6 +22,25 @@ MeshwrightRun ConvertTextWithShippedRules(const std::string& name, const std::st
     std::string dir = rulesDir();
     WriteText(dir + "/" + name, text);
     return RunMeshwright({name, "out.pwn"}, dir);
+}
+
+std::string RefusedOverAnOldOutput(const std::string& name, const std::string& text,
+                                   const std::function<void(const std::string&)>& makeRules) {
+    const char kOld[] = "the good model of before";
+    std::string dir = MakeScratchDir();
+    if (makeRules) {
+        makeRules(dir + "/rules.txt");
+    } else {
+        WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
+    }
+    WriteText(dir + "/" + name, text);
+    WriteText(dir + "/out.pwn", kOld);
+    MeshwrightRun run = RunMeshwright({name, "out.pwn"}, dir);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(ReadFileText(dir + "/out.pwn"), kOld);
+    EXPECT_EQ(DirectoryNames(dir),
+              (std::set<std::string>{"debug.txt", name, "out.pwn", "rules.txt", "stdout.txt"}));
+    return run.out;
 }
 
 PwnFile ReadOutput(const MeshwrightRun& run, const std::string& name) {

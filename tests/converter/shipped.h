@@ -5,6 +5,7 @@
 #include "pwnfile.h"
 #include "runner.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@
 MeshwrightRun ConvertWithShippedRules(const std::string& input);
 // The same for an input file named name that holds text.
 MeshwrightRun ConvertTextWithShippedRules(const std::string& name, const std::string& text);
+
+// Converts text, named name, over an earlier "out.pwn" beside the shipped
+// "rules.txt" (or what makeRules makes at that path); the run must fail and
+// leave that file as it was, making no other. Gives what it printed.
+std::string RefusedOverAnOldOutput(const std::string& name, const std::string& text,
+                                   const std::function<void(const std::string&)>& makeRules = {});
 
 // The run's "out.pwn" (a test failure when it cannot be read).
 PwnFile ReadOutput(const MeshwrightRun& run, const std::string& name = "out.pwn");

@@ -2,6 +2,7 @@
 // .dae model walked by the rule program "rules.txt", into the engine's .pwn
 // format, tracing every step into "debug.txt".
 #include "tools/converter/interrupts.h"
+#include "tools/converter/markup.h"
 #include "tools/converter/objreader.h"
 #include "tools/converter/pwnwriter.h"
 #include "tools/converter/records.h"
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <vector>
@@ -26,6 +28,7 @@ const char kSameFile[] = "The output file is the input file\n";
 const char kNoOutput[] = "Unable to open output file\n";
 const char kWriteFailed[] = "Unable to write output file\n";
 const char kTooLarge[] = "The input file is too large\n";
+const char kEmptyInput[] = "The input file is empty\n";
 const char kUtf16[] =
     "The input file is UTF-16 text, which is not read: save it as UTF-8 and convert it again\n";
 const char kUtf32[] =
@@ -86,12 +89,10 @@ bool readAll(FILE* input, std::vector<char>& text) {
     return ok;
 }
 
-// Whether text is in a code of units of width bytes (2: UTF-16, 4: UTF-32):
-// it starts with that code's byte order mark, or its first characters are
-// ASCII ones whose other bytes are zero, in either byte order.
-bool isUnicodeOfWidth(const std::vector<char>& text, std::size_t width) {
-    std::size_t size = text.size() - 1;
-    if (size < width) {
+// Whether text starts with the byte order mark of the code of units of width
+// bytes (2: UTF-16, 4: UTF-32), in either byte order.
+bool startsWithMark(const std::vector<char>& text, std::size_t width) {
+    if (text.size() - 1 < width) {
         return false;
     }
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -102,23 +103,84 @@ bool isUnicodeOfWidth(const std::vector<char>& text, std::size_t width) {
     std::size_t last = width - 1;
     bool littleMark = byte(0) == 0xFF && byte(1) == 0xFE && zeros(2, width);
     bool bigMark = zeros(0, width - 2) && byte(last - 1) == 0xFE && byte(last) == 0xFF;
-    if (littleMark || bigMark) {
-        return true;
+    return littleMark || bigMark;
+}
+
+// Whether text, read in units of width bytes in one byte order, is text in
+// that code: each of its characters (a unit, or in UTF-16 a surrogate pair)
+// one that a text may hold, and at least a quarter of them among the first
+// 256, as a model's markup and numbers are. So UTF-16 or UTF-32 text is known
+// from all of it, whatever it begins with, while neither binary data nor
+// UTF-8 text with a stray NUL byte reads as such.
+bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian) {
+    std::size_t units = (text.size() - 1) / width;
+    auto unit = [&](std::size_t u) {
+        u64 value = 0;
+        for (std::size_t k = 0; k < width; ++k) {
+            u64 byte = static_cast<unsigned char>(text[u * width + k]);
+            value |= byte << (8 * (bigEndian ? width - 1 - k : k));
+        }
+        return value;
+    };
+    auto between = [](u64 c, u64 low, u64 high) { return c >= low && c <= high; };
+    std::size_t characters = 0, firstOnes = 0;
+    for (std::size_t u = 0; u < units; ++u, ++characters) {
+        u64 c = unit(u);
+        if (width == 2 && between(c, 0xD800, 0xDBFF) && u + 1 < units &&
+            between(unit(u + 1), 0xDC00, 0xDFFF)) {
+            ++u;
+            continue;
+        }
+        if (!isXmlCharacter(c)) {
+            return false;
+        }
+        firstOnes += c < 0x100;
     }
-    std::size_t units = std::min<std::size_t>(size / width, 16);
-    bool little = true;
-    bool big = true;
-    for (std::size_t u = 0; u < units; ++u) {
-        std::size_t at = u * width;
-        little = little && byte(at) != 0 && zeros(at + 1, at + width);
-        big = big && zeros(at, at + last) && byte(at + last) != 0;
+    return characters > 0 && 4 * firstOnes >= characters;
+}
+
+// The refusal of a file whose first NUL byte stands at at: no text holds one.
+std::string notText(const std::vector<char>& text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        line += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
     }
-    return little || big;
+    return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
+           ", at offset " + std::to_string(at) + "\n";
 }
 
 // Where the text starts: after a UTF-8 byte order mark, when there is one.
 std::size_t textStart(const std::vector<char>& text) {
     return text.size() > 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
+// Why the readers cannot read text, the whole input: it is empty (but for a
+// UTF-8 byte order mark), in UTF-16 or UTF-32, or no text at all; empty when
+// they can.
+std::string textRefusal(const std::vector<char>& text) {
+    std::size_t size = text.size() - 1;
+    if (size == textStart(text)) {
+        return kEmptyInput;
+    }
+    // UTF-32 first: its byte order mark begins with UTF-16's.
+    const std::pair<std::size_t, const char*> codes[] = {{4, kUtf32}, {2, kUtf16}};
+    for (auto [width, message] : codes) {
+        if (startsWithMark(text, width)) {
+            return message;
+        }
+    }
+    const void* zero = std::memchr(text.data(), 0, size);
+    if (zero == nullptr) {
+        return "";
+    }
+    for (auto [width, message] : codes) {
+        for (bool bigEndian : {false, true}) {
+            if (readsAsUnicode(text, width, bigEndian)) {
+                return message;
+            }
+        }
+    }
+    return notText(text, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
 }
 
 int convertObj(const std::vector<char>& text, PwnWriter& writer, NodeRecord& root) {
@@ -154,16 +216,15 @@ int convert(FILE* input, const char* inputPath, PwnWriter& writer) {
         abandonOutput(writer);
         return stop(kUnreadableInput);
     }
-    // UTF-32 first: its byte order mark begins with UTF-16's.
-    for (auto [width, message] : {std::pair{4, kUtf32}, std::pair{2, kUtf16}}) {
-        if (isUnicodeOfWidth(text, static_cast<std::size_t>(width))) {
-            abandonOutput(writer);
-            return stop(message);
-        }
+    InputFormat format = formatOf(inputPath);
+    if (std::string refusal = format == InputFormat::Unknown ? "" : textRefusal(text);
+        !refusal.empty()) {
+        abandonOutput(writer);
+        return stop(refusal.c_str());
     }
     NodeRecord root;
     int status = 1;
-    switch (formatOf(inputPath)) {
+    switch (format) {
     case InputFormat::Obj:
         status = convertObj(text, writer, root);
         break;

@@ -35,13 +35,13 @@ bool continuesName(char c) {
     return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
-// Whether XML lets a document hold the character.
-bool isXmlCharacter(u64 c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 constexpr u32 kNoCharacter = 0xFFFFFFFF;
+
+// The namespaces of COLLADA 1.4 and 1.5.
+const std::string_view kColladaNamespaces[] = {
+    "http://www.collada.org/2005/11/COLLADASchema",
+    "http://www.collada.org/2008/03/COLLADASchema",
+};
 
 struct XmlEntity {
     const char* name;
@@ -137,6 +137,11 @@ struct Markup::Reader {
     std::vector<i32> open;                    // the elements not yet ended, outermost first
     std::vector<i32> openNamed;               // by name number: how many of them have the name
     std::unordered_set<std::string> declared; // the entities of a DOCTYPE's [...] part
+    // The namespace prefixes that the open elements bind, in the order bound,
+    // each with the depth of the element that binds it; and by prefix, whether
+    // each of its bindings, innermost last, names COLLADA's namespace.
+    std::vector<std::pair<std::string, std::size_t>> bindings;
+    std::unordered_map<std::string, std::vector<bool>> bound;
 
     Reader(Markup& markup, const char* t, i32 n) : m(markup), text(t, n), length(n) {}
 
@@ -357,7 +362,7 @@ struct Markup::Reader {
             fault([&] { return endTagAt(name, at) + " does not end with '>'"; });
         }
         checkEnd(name, at);
-        close(lowerText(name.data(), name.size()), at);
+        close(elementName(at + 2, nameEnd), at);
         return add(at, ended ? i + 1 : i);
     }
 
@@ -394,6 +399,7 @@ struct Markup::Reader {
             --openNamed[static_cast<std::size_t>(element.name)];
             if (element.name == number) {
                 element.contentEnd = at;
+                unbind();
                 return;
             }
         }
@@ -408,15 +414,60 @@ struct Markup::Reader {
         return entry->second;
     }
 
+    // The name [from, to) of an element in lower case; without its prefix
+    // where that is bound to COLLADA's namespace, so that <c:node> is a
+    // <node> where xmlns:c names it.
+    std::string elementName(i32 from, i32 to) const {
+        std::string name = lowerText(text.data() + from, static_cast<std::size_t>(to - from));
+        std::size_t colon = name.find(':');
+        if (colon == std::string::npos || colon + 1 == name.size()) {
+            return name;
+        }
+        auto found = bound.find(std::string(text.substr(static_cast<std::size_t>(from), colon)));
+        bool collada = found != bound.end() && !found->second.empty() && found->second.back();
+        return collada ? name.substr(colon + 1) : name;
+    }
+
+    // Binds the prefixes that the attributes xmlns:prefix="namespace" of the
+    // element declare, for the element and the elements inside it.
+    void bind(const MarkupElement& element) {
+        constexpr std::string_view kDeclaration = "xmlns:";
+        for (std::size_t a = static_cast<std::size_t>(element.attributes); a < m.attributes_.size();
+             ++a) {
+            const MarkupAttribute& attribute = m.attributes_[a];
+            std::string_view name =
+                text.substr(static_cast<std::size_t>(attribute.nameAt),
+                            static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt));
+            if (name.size() <= kDeclaration.size() ||
+                name.substr(0, kDeclaration.size()) != kDeclaration) {
+                continue;
+            }
+            std::string value = readReferences(
+                text.substr(static_cast<std::size_t>(attribute.valueAt),
+                            static_cast<std::size_t>(attribute.valueEnd - attribute.valueAt)));
+            std::string prefix(name.substr(kDeclaration.size()));
+            bound[prefix].push_back(std::find(std::begin(kColladaNamespaces),
+                                              std::end(kColladaNamespaces),
+                                              value) != std::end(kColladaNamespaces));
+            bindings.emplace_back(prefix, static_cast<std::size_t>(element.depth));
+        }
+    }
+
+    // Ends the bindings of the elements that are no longer open.
+    void unbind() {
+        while (!bindings.empty() && bindings.back().second >= open.size()) {
+            bound[bindings.back().first].pop_back();
+            bindings.pop_back();
+        }
+    }
+
     // A start tag: its name, then attributes, up to '>' or "/>". A tag that
     // the text ends in, or that a '<' breaks off, makes no element.
     i32 startTag(i32 at) {
         i32 nameEnd = nameEndFrom(at + 1);
-        std::string name =
-            lowerText(text.data() + at + 1, static_cast<std::size_t>(nameEnd - at - 1));
-        MarkupElement element{at,           nameEnd + 1,
-                              -1,           static_cast<i32>(open.size()),
-                              number(name), static_cast<i32>(m.attributes_.size())};
+        MarkupElement element{at, nameEnd + 1,
+                              -1, static_cast<i32>(open.size()),
+                              -1, static_cast<i32>(m.attributes_.size())};
         i32 i = nameEnd;
         for (;;) {
             i = skipBlanks(i);
@@ -433,7 +484,10 @@ struct Markup::Reader {
                     element.contentEnd = i;
                     element.contentStart = std::min(element.contentStart, i);
                 }
+                bind(element);
+                element.name = number(elementName(at + 1, nameEnd));
                 addElement(element, empty);
+                unbind();
                 return add(at, i + (empty ? 2 : 1));
             }
             i = attribute(at, i);
@@ -634,6 +688,11 @@ bool Markup::inCdata(i32 at) const {
     const MarkupSpan& before = *(after - 1);
     return before.end <= at && before.end - before.at == 9 &&
            std::memcmp(text_ + before.at, "<![CDATA[", 9) == 0;
+}
+
+bool isXmlCharacter(u64 c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 std::string readReferences(std::string_view text) {

@@ -26,6 +26,11 @@
 // itself. The first fault found is kept as a message that names the element
 // (or the entity) and its line; the elements are read as before all the
 // same, an end tag ending the innermost open element of its name.
+//
+// An element written with a prefix that xmlns:prefix="..." binds to
+// COLLADA's namespace (1.4's or 1.5's), in the element that binds it or one
+// inside, has the name it has without the prefix; any other prefix stays
+// part of its name, so that another program's elements are none of COLLADA's.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
@@ -46,7 +51,7 @@ struct MarkupElement {
     i32 contentStart; // one character past its name (past the '>' of a bare tag)
     i32 contentEnd;   // the '<' of its end tag or the '/' of its "/>"; -1 without an end
     i32 depth;        // how many elements hold it
-    i32 name;         // its name's number, letter case left out
+    i32 name;         // its name's number, letter case and a COLLADA prefix left out
     i32 attributes;   // its first attribute; its last one comes before the next element's
 };
 
@@ -121,3 +126,8 @@ class Markup {
 // stands for (a number as UTF-8); anything else, such as a '&' that begins no
 // reference, as written.
 std::string readReferences(std::string_view text);
+
+// Whether XML lets a document hold the character c (a tab, a line feed, a
+// carriage return or any character from U+0020 on but the surrogates, U+FFFE
+// and U+FFFF).
+bool isXmlCharacter(u64 c);

@@ -322,17 +322,16 @@ bool parseRules(RuleEngine& e, const char* text, std::size_t length) {
     std::vector<std::string> list = words(text, length);
     e.rules.clear();
     e.rules.push_back({RuleKind::Begin, "/"});
-    for (std::size_t i = 0; i < list.size(); i += 2) {
+    bool parsed = !list.empty();
+    for (std::size_t i = 0; parsed && i < list.size(); i += 2) {
         RuleKind kind;
-        if (i + 1 >= list.size() || !commandKind(list[i], kind)) {
-            e.rules.clear();
-            ruleFailure(e, kBadRules);
-            return false;
+        parsed = i + 1 < list.size() && commandKind(list[i], kind);
+        if (parsed) {
+            e.rules.push_back({kind, list[i + 1]});
         }
-        e.rules.push_back({kind, list[i + 1]});
     }
     e.rules.push_back({RuleKind::End, "Hooray!"});
-    if (!tagsReturn(e)) {
+    if (!parsed || !tagsReturn(e)) {
         e.rules.clear();
         ruleFailure(e, kBadRules);
         return false;
@@ -353,7 +352,13 @@ bool readRules(RuleEngine& e, const char* path) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text.append(buffer, got);
     }
+    // A folder opens, but reading it fails.
+    bool read = std::ferror(file) == 0;
     std::fclose(file);
+    if (!read) {
+        ruleFailure(e, kNoRules);
+        return false;
+    }
     return parseRules(e, text.data(), text.size());
 }
 

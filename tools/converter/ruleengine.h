@@ -158,10 +158,12 @@ struct RuleEngine {
 constexpr i32 kMaxRuleNesting = 256;
 
 // Parses a rule program: pairs of whitespace-separated words, a command and
-// its argument. False, with the error set, for an unknown command, a last
-// word in a command's place, or a tag rule without a return rule after it.
+// its argument. False, with the error set, for a program without a word, an
+// unknown command, a last word in a command's place, or a tag rule without a
+// return rule after it.
 bool parseRules(RuleEngine& engine, const char* text, std::size_t length);
-// Reads and parses "rules.txt" (or path).
+// Reads and parses "rules.txt" (or path); a file that cannot be opened or
+// read through (such as a folder) is not found.
 bool readRules(RuleEngine& engine, const char* path = "rules.txt");
 
 // Sets the text the rules run over and reads its markup.
