@@ -509,7 +509,7 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
 
 // A transform element of a node: COLLADA composes them in document order.
 struct TransformPiece {
-    enum Kind { Translate, Rotate, Scale, Matrix } kind;
+    enum Kind { Translate, Rotate, Scale, Matrix, Lookat, Skew } kind;
     f32 values[16] = {};
 };
 
@@ -520,14 +520,13 @@ struct TransformKind {
 };
 
 const TransformKind kTransformKinds[] = {
-    {"translate", TransformPiece::Translate, 3},
-    {"rotate", TransformPiece::Rotate, 4},
-    {"scale", TransformPiece::Scale, 3},
-    {"matrix", TransformPiece::Matrix, 16},
+    {"translate", TransformPiece::Translate, 3}, {"rotate", TransformPiece::Rotate, 4},
+    {"scale", TransformPiece::Scale, 3},         {"matrix", TransformPiece::Matrix, 16},
+    {"lookat", TransformPiece::Lookat, 9},       {"skew", TransformPiece::Skew, 7},
 };
 
-// A translate, rotate or scale that changes nothing (a matrix always counts,
-// as it is always taken apart).
+// A translate, rotate or scale that changes nothing (a matrix, lookat or skew
+// always counts, as it is always composed and taken apart).
 bool isIdentity(const TransformPiece& p) {
     const f32* v = p.values;
     switch (p.kind) {
@@ -538,6 +537,8 @@ bool isIdentity(const TransformPiece& p) {
     case TransformPiece::Scale:
         return v[0] == 1 && v[1] == 1 && v[2] == 1;
     case TransformPiece::Matrix:
+    case TransformPiece::Lookat:
+    case TransformPiece::Skew:
         break;
     }
     return false;
@@ -579,7 +580,7 @@ bool recordForm(const std::vector<TransformPiece>& pieces) {
         if (isIdentity(p)) {
             continue;
         }
-        if (p.kind == TransformPiece::Matrix || p.kind <= last) {
+        if (p.kind >= TransformPiece::Matrix || p.kind <= last) {
             return false;
         }
         last = p.kind;
@@ -602,7 +603,19 @@ const TransformPiece* pieceOf(const std::vector<TransformPiece>& pieces,
     return first;
 }
 
-Matrix4 pieceMatrix(const TransformPiece& p) {
+// A <lookat> of the node; one that gives no way to aim moves to its eye, with
+// a warning.
+Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
+    Matrix4 m;
+    if (!lookatMatrix(p.values, m)) {
+        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its eye, "
+                    "or its up lies along the view); only the move to its eye was converted\n",
+                    node.c_str());
+    }
+    return m;
+}
+
+Matrix4 pieceMatrix(const TransformPiece& p, const std::string& node) {
     switch (p.kind) {
     case TransformPiece::Translate:
         return translateMatrix(p.values);
@@ -610,6 +623,10 @@ Matrix4 pieceMatrix(const TransformPiece& p) {
         return rotateMatrix(p.values);
     case TransformPiece::Scale:
         return scaleMatrix(p.values);
+    case TransformPiece::Lookat:
+        return aimedMatrix(p, node);
+    case TransformPiece::Skew:
+        return skewMatrix(p.values);
     case TransformPiece::Matrix:
         break;
     }
@@ -624,9 +641,9 @@ void composeTransform(const RuleEngine& e, NodeRecord& node) {
         return;
     }
     if (!recordForm(pieces)) {
-        Matrix4 m = pieceMatrix(pieces[0]);
+        Matrix4 m = pieceMatrix(pieces[0], node.label());
         for (std::size_t i = 1; i < pieces.size(); ++i) {
-            m = multiply(m, pieceMatrix(pieces[i]));
+            m = multiply(m, pieceMatrix(pieces[i], node.label()));
         }
         node.sheared = !setRecordTransform(node, m);
         return;
