@@ -380,8 +380,8 @@ TEST(DaeNodes, AnInstanceNodePlacesWhatTheNodeItNamesPlaces) {
     for (const char* warning : {
              "Warning: node ghost: <instance_node url=\"#nothing\"> names no node of the "
              "document; it was left out\n",
-             "Warning: node ghost: <instance_node url=\"other.dae#leg-node\"> names no node of "
-             "the document; it was left out\n",
+             "Warning: node ghost: <instance_node url=\"other.dae#leg-node\"> names another "
+             "document, which is not read; it was left out\n",
              "Warning: node loop: <instance_node url=\"#loop-node\"> names a node that holds it, "
              "so it would stand inside itself; it was left out\n",
              "Warning: node pong: <instance_node url=\"#ping-node\"> names a node that holds it, "

@@ -675,6 +675,28 @@ std::string ownAttribute(const RuleEngine& e, const char* path) {
     return a != nullptr && a->inOpeningTag ? a->value : std::string();
 }
 
+// The file a url names, what stands before its '#', is this document when it
+// is empty or the document's own file name.
+bool inThisDocument(const RuleEngine& e, const std::string& url, std::size_t hash) {
+    const std::string& path = e.links.documentPath;
+    std::size_t name = path.find_last_of('/') + 1; // 0 without a '/'
+    return hash == 0 || url.compare(0, hash, path, name) == 0;
+}
+
+std::string localId(const RuleEngine& e, const std::string& url) {
+    std::size_t hash = url.find('#');
+    bool found = hash != std::string::npos && hash + 1 < url.size();
+    return found && inThisDocument(e, url, hash) ? url.substr(hash + 1) : std::string();
+}
+
+std::string namedByUrl(const RuleEngine& e, const std::string& url, const char* what) {
+    std::size_t hash = url.find('#');
+    if (hash != std::string::npos && !inThisDocument(e, url, hash)) {
+        return "another document, which is not read";
+    }
+    return "no " + std::string(what) + " of the document";
+}
+
 void finishCall(RuleEngine& e) {
     clearGathered(e);
     vertexTableClear(e.vertices);
@@ -779,11 +801,6 @@ std::vector<std::string> urlsOf(const RuleEngine& e, const char* path) {
     return urls;
 }
 
-// The id a url of this document names ("#id"), else nothing.
-std::string localId(const std::string& url) {
-    return url.size() > 1 && url[0] == '#' ? url.substr(1) : std::string();
-}
-
 // The node places what its first <instance_geometry> names, with the
 // materials that element binds; each further one is placed by a child of the
 // node without a transform of its own.
@@ -793,7 +810,7 @@ void takeGeometries(const RuleEngine& e, NodeRecord& node) {
         const GatheredAttribute* url = childAttribute("url", instances[k]);
         NodeRecord& placing = k == 0 ? node : node.addChild();
         placing.geometryUrl = url != nullptr ? url->value : std::string();
-        placing.geometry = localId(placing.geometryUrl);
+        placing.geometry = localId(e, placing.geometryUrl);
         if (k > 0) {
             placing.named = false;
             placing.name = node.label();
