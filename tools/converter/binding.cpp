@@ -106,6 +106,8 @@ void noteControllersIn(const RuleEngine& e, const NodeRecord& node) {
     }
 }
 
+// Whether the node, or one inside it, has an <instance_geometry> or an
+// <instance_controller>.
 bool instancesGeometry(const NodeRecord& node) {
     return !node.geometryUrl.empty() || !node.controllers.empty() ||
            std::any_of(node.children.begin(), node.children.end(),
@@ -115,17 +117,15 @@ bool instancesGeometry(const NodeRecord& node) {
 // Whether a controller of the node deforms the geometry of the mesh of its
 // name.
 bool deformsMeshOfName(const RuleEngine& e, const NodeRecord& node) {
-    auto mesh = e.writer->meshIndex.find(node.name);
-    for (const ControllerInstance& instance : node.controllers) {
-        std::string kind;
-        auto geometry = e.writer->geometryIndex.find(
-            geometryOfController(e.links, localId(e, instance.url), kind));
-        if (mesh != e.writer->meshIndex.end() && geometry != e.writer->geometryIndex.end() &&
-            geometry->second == mesh->second) {
-            return true;
-        }
-    }
-    return false;
+    const PwnWriter& w = *e.writer;
+    auto mesh = w.meshIndex.find(node.name);
+    return mesh != w.meshIndex.end() &&
+           std::any_of(node.controllers.begin(), node.controllers.end(), [&](const auto& c) {
+               std::string kind;
+               auto geometry =
+                   w.geometryIndex.find(geometryOfController(e.links, localId(e, c.url), kind));
+               return geometry != w.geometryIndex.end() && geometry->second == mesh->second;
+           });
 }
 
 void placeOnlyInstanced(const RuleEngine& e, NodeRecord& node) {

@@ -668,19 +668,19 @@ void takeTransform(const RuleEngine& e, NodeRecord& node) {
     warnIfFlat(node, node.label());
 }
 
-} // namespace
-
-std::string ownAttribute(const RuleEngine& e, const char* path) {
-    const GatheredAttribute* a = findGatheredAttribute(e, path);
-    return a != nullptr && a->inOpeningTag ? a->value : std::string();
-}
-
 // The file a url names, what stands before its '#', is this document when it
 // is empty or the document's own file name.
 bool inThisDocument(const RuleEngine& e, const std::string& url, std::size_t hash) {
     const std::string& path = e.links.documentPath;
     std::size_t name = path.find_last_of('/') + 1; // 0 without a '/'
     return hash == 0 || url.compare(0, hash, path, name) == 0;
+}
+
+} // namespace
+
+std::string ownAttribute(const RuleEngine& e, const char* path) {
+    const GatheredAttribute* a = findGatheredAttribute(e, path);
+    return a != nullptr && a->inOpeningTag ? a->value : std::string();
 }
 
 std::string localId(const RuleEngine& e, const std::string& url) {
