@@ -821,8 +821,8 @@ void takeGeometries(const RuleEngine& e, NodeRecord& node) {
 }
 
 // What the node's <instance_controller> elements place, with the materials
-// each binds. A node without <instance_geometry> places the mesh of its name
-// with those materials.
+// each binds. A node without <instance_geometry> that places the mesh of its
+// name (placeOnlyWhatIsInstanced) places it with those materials.
 void takeControllers(const RuleEngine& e, NodeRecord& node) {
     bool placesByName = node.geometryUrl.empty() && node.geometry.empty();
     for (const TagRecord* instance : gatheredTags(e, "instance_controller")) {
