@@ -172,6 +172,134 @@ TEST(DaeBinding, GeometriesAndNodesAreNamedByTheirOwnElement) {
     EXPECT_TRUE(Printed(run, "Warning: mesh geometry1 is placed by no node\n")) << run.out;
 }
 
+// A node places a mesh only through what it instances: a group named like a
+// geometry places no second copy of it, unturned and without its material.
+TEST(DaeBinding, ANodePlacesOnlyWhatItInstances) {
+    const std::string body = geometry("<geometry id=\"Body-mesh\" name=\"Body\">", {"symA"}) +
+                             geometry("<geometry id=\"Head-mesh\" name=\"Head\">", {"Red"});
+    const std::string turned = "<node id=\"arm\" name=\"Arm\"><rotate>0 1 0 90</rotate>" +
+                               placing("#Body-mesh", {{"symA", "#red-mat"}}) + "</node>";
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::vector<std::string> placed; // the mesh of each node written, in order
+        const char* material;            // of the mesh Body
+        bool turned;                     // the node that places Body
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"a turned node inside a group named like the geometry",
+         "<node id=\"group\" name=\"Body\">" + turned + "</node>",
+         {"Body"},
+         "Red 1 0",
+         true,
+         {"Warning: mesh Head is placed by no node"}},
+        {"a node named like the geometry that instances another",
+         "<node id=\"n\" name=\"Body\">" + placing("#Head-mesh", {}) + "</node>" + turned,
+         {"Head", "Body"},
+         "Red 1 0",
+         true,
+         {}},
+        // A document that instances no geometry places the mesh named like
+        // each node, as such documents mean it.
+        {"a document that instances nothing",
+         "<node id=\"group\" name=\"Body\"><node id=\"arm\" name=\"Arm\"><rotate>0 1 0 "
+         "90</rotate></node></node><node name=\"Head\"/>",
+         {"Body", "Head"},
+         "none",
+         false,
+         {"Warning: mesh Body has no material (none is named \"symA\")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshwrightRun run;
+        PwnFile file =
+            convert(document(body, "<visual_scene id=\"s\">" + c.scene + "</visual_scene>"), run);
+        std::vector<std::string> placed;
+        for (const PwnNode& node : file.nodes) {
+            placed.push_back(file.meshes.at(node.mesh).name);
+            EXPECT_TRUE(node.children.empty());
+        }
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_EQ(meshNames(file), (std::vector<std::string>{"Body", "Head"})) << "no copy";
+        EXPECT_EQ(materialOf(file, "Body"), c.material);
+        EXPECT_EQ(Warnings(run), c.warnings) << run.out;
+        for (const PwnNode& node : file.nodes) {
+            if (file.meshes[node.mesh].name == "Body") {
+                float turn = node.rotation[3] * node.rotation[1]; // about y
+                EXPECT_NEAR(turn, c.turned ? 3.14159265f / 2 : 0, 1e-6);
+            }
+        }
+    }
+}
+
+// A document with a library node, two visual scenes and <scene>, each of
+// whose urls is written "#id".
+std::string urlsDocument() {
+    std::string text = document(geometry("<geometry id=\"g\" name=\"Two\">", {"symA"}),
+                                "<visual_scene id=\"vs1\"><node id=\"a\" name=\"a\">" +
+                                    placing("#g", {{"symA", "#blue-mat"}}) +
+                                    "</node><node id=\"b\" name=\"b\"><translate>0 5 0</translate>"
+                                    "<instance_node url=\"#lib\"/></node></visual_scene>"
+                                    "<visual_scene id=\"vs2\"><node name=\"c\">" +
+                                    placing("#g", {}) + "</node></visual_scene>",
+                                "<scene><instance_visual_scene url=\"#vs1\"/></scene>");
+    text.replace(text.find("<library_visual_scenes>"), 0,
+                 "<library_nodes><node id=\"lib\" name=\"Lib\">" +
+                     placing("#g", {{"symA", "#red-mat"}}) + "</node></library_nodes>");
+    return text;
+}
+
+// A url may name the document by its own file name ("model.dae#g" in
+// model.dae): it names what "#g" names. A url into another file names
+// nothing that is read, and its warning says so.
+TEST(DaeBinding, AUrlMayNameItsOwnDocumentByItsFileName) {
+    const std::string base = urlsDocument();
+    MeshwrightRun plain;
+    convert(base, plain);
+    ASSERT_FALSE(Printed(plain, "Warning")) << plain.out;
+    const std::string other = "names another document, which is not read";
+    struct Case {
+        const char* url; // as written with '#', the first of it replaced
+        std::string warning;
+    } cases[] = {
+        {"url=\"#g\"", "Warning: node Lib: <instance_geometry url=\"other.dae#g\"> " + other +
+                           "; it was left out"},
+        {"target=\"#blue-mat\"",
+         "Warning: node a: <instance_material symbol=\"symA\" target=\"other.dae#blue-mat\"> " +
+             other},
+        {"url=\"#lib\"",
+         "Warning: node b: <instance_node url=\"other.dae#lib\"> " + other + "; it was left out"},
+        {"url=\"#vs1\"", "Warning: <instance_visual_scene url=\"other.dae#vs1\"> " + other +
+                             "; every visual scene was placed"},
+        // The material's effect is not read: its binding leads to none.
+        {"url=\"#red-fx\"", ""},
+    };
+    auto naming = [&](const char* url, const std::string& file) {
+        std::string text = base, written = url;
+        std::size_t at = text.find(written) + written.find('#');
+        return text.insert(at, file);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        MeshwrightRun run;
+        convert(naming(c.url, "model.dae"), run);
+        EXPECT_FALSE(Printed(run, "Warning")) << run.out;
+        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+        convert(naming(c.url, "other.dae"), run);
+        EXPECT_NE(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(Printed(run, c.warning + "\n")) << run.out;
+            EXPECT_FALSE(Printed(run, "names no")) << run.out;
+        }
+    }
+    // The input named by a path: its file name counts.
+    std::string path = MakeScratchDir() + "/model.dae";
+    WriteText(path, naming("url=\"#g\"", "model.dae"));
+    MeshwrightRun run = ConvertWithShippedRules(path);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+}
+
 struct SceneCase {
     const char* scene; // the <scene> element, if any
     std::vector<std::string> placed;

@@ -186,6 +186,89 @@ TEST(DaeNodes, AShearIsConvertedToTheNearestRotationAndScale) {
     EXPECT_NEAR(node.rotation[3] * node.rotation[2], -3.14159265 / 8, 1e-6);
 }
 
+// A <lookat> aims the node as a camera is aimed: placed at the eye, its -Z
+// toward the interest and its +Y toward up, in document order with the
+// node's other transforms.
+TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
+    const std::string kNoAim = "Warning: node tri: a <lookat> gives no way to aim (its interest "
+                               "is its eye, or its up lies along the view); only the move to its "
+                               "eye was converted\n";
+    struct Case {
+        const char* transform;
+        std::vector<Point> corners; // of the triangle (0 0 0) (1 0 0) (0 1 0)
+        bool aims;
+    } cases[] = {
+        // Looking down -Z already: a move to the eye.
+        {"<lookat>0 0 5 0 0 0 0 1 0</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        // From +X toward the origin: -Z turns to -X, +90 degrees about Y.
+        {"<lookat>5 0 0 0 0 0 0 1 0</lookat>", {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}}, true},
+        {"<translate>1 0 0</translate><lookat>5 0 0 0 0 0 0 1 0</lookat>",
+         {{6, 0, 0}, {6, 0, -1}, {6, 1, 0}},
+         true},
+        {"<lookat>5 0 0 0 0 0 0 1 0</lookat><translate>1 0 0</translate>",
+         {{5, 0, -1}, {5, 0, -2}, {5, 1, -1}},
+         true},
+        // An up not square to the view turns +Y only as far as it is square.
+        {"<lookat>0 0 5 0 0 0 0 1 1</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        // Looking down from above with up toward -Z: -90 degrees about X.
+        {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, true},
+        {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, false},
+        {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        MeshwrightRun run = convertNodeWith(c.transform);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Printed(run, kNoAim), !c.aims) << run.out;
+        EXPECT_FALSE(Printed(run, "its transform is not")) << run.out;
+        PwnFile file = ReadOutput(run);
+        ASSERT_EQ(file.nodes.size(), 1u);
+        std::vector<Point> corners = placedCorners(file, file.nodes[0]);
+        corners.resize(3);
+        expectNear(corners, c.corners, c.transform);
+    }
+}
+
+// Where the node "a" of a run puts the corners of its mesh.
+std::vector<Point> cornersOf(const MeshwrightRun& run) {
+    PwnFile file = ReadOutput(run);
+    return file.nodes.empty() ? std::vector<Point>{} : placedCorners(file, file.nodes[0]);
+}
+
+// A <skew> is the shear COLLADA defines, composed in document order and
+// converted, with the warning of a shear, as the <matrix> of that shear.
+TEST(DaeNodes, ASkewIsConvertedAsTheShearItIs) {
+    struct Case {
+        const char* skew;
+        const char* matrix; // the same transform
+    } cases[] = {
+        // Along x by y: y turns 45 degrees toward x.
+        {"<skew>45 0 1 0 1 0 0</skew>", "<matrix>1 1 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix>"},
+        {"<skew>-45 0 2 0 3 0 0</skew>", "<matrix>1 -1 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix>"},
+        {"<skew>30 0 1 0 0 0 1</skew>",
+         "<matrix>1 0 0 0 0 1 0 0 0 0.57735027 1 0 0 0 0 1</matrix>"},
+        // A rotation axis 45 degrees from the translation axis turns to 60:
+        // the slope goes from 1 to tan 60.
+        {"<skew>15 1 1 0 1 0 0</skew>", "<matrix>1 0.7320508 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix>"},
+        {"<skew>45 0 1 0 1 0 0</skew><translate>0 1 0</translate>",
+         "<matrix>1 1 0 1 0 1 0 1 0 0 1 0 0 0 0 1</matrix>"},
+        {"<translate>0 1 0</translate><skew>45 0 1 0 1 0 0</skew>",
+         "<matrix>1 1 0 0 0 1 0 1 0 0 1 0 0 0 0 1</matrix>"},
+        // No skew at all: exact, without a warning.
+        {"<skew>0 0 1 0 1 0 0</skew><translate>1 2 3</translate>", "<translate>1 2 3</translate>"},
+        {"<skew>30 1 0 0 1 0 0</skew>", "<translate>0 0 0</translate>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skew);
+        MeshwrightRun skewed = convertNodeWith(c.skew);
+        MeshwrightRun matrix = convertNodeWith(c.matrix);
+        ASSERT_EQ(skewed.status, 0) << skewed.out;
+        ASSERT_EQ(matrix.status, 0) << matrix.out;
+        EXPECT_EQ(Printed(skewed, kSheared), Printed(matrix, kSheared)) << skewed.out;
+        expectNear(cornersOf(skewed), cornersOf(matrix), c.skew);
+    }
+}
+
 // The warnings of converted transforms among the run's warnings.
 std::vector<std::string> shearWarnings(const MeshwrightRun& run) {
     std::vector<std::string> out;
@@ -297,8 +380,8 @@ TEST(DaeNodes, AnInstanceNodePlacesWhatTheNodeItNamesPlaces) {
     for (const char* warning : {
              "Warning: node ghost: <instance_node url=\"#nothing\"> names no node of the "
              "document; it was left out\n",
-             "Warning: node ghost: <instance_node url=\"other.dae#leg-node\"> names no node of "
-             "the document; it was left out\n",
+             "Warning: node ghost: <instance_node url=\"other.dae#leg-node\"> names another "
+             "document, which is not read; it was left out\n",
              "Warning: node loop: <instance_node url=\"#loop-node\"> names a node that holds it, "
              "so it would stand inside itself; it was left out\n",
              "Warning: node pong: <instance_node url=\"#ping-node\"> names a node that holds it, "

@@ -171,6 +171,21 @@ TEST(DaeUnread, SkinsInOtherForms) {
                        "(node Character: <instance_controller url=\"#Body-morph\">); the mesh was "
                        "written without a node"},
          0},
+        // In a document that instances geometries a node places only what
+        // it instances: a skin of another geometry places no mesh of its name.
+        {"a node named like the mesh whose skin deforms another geometry",
+         replaced(replaced(base, "name=\"Character\"", "name=\"Body\""),
+                  "<skin source=\"#Body-mesh\">", "<skin source=\"#Head-mesh\">"),
+         {kZUpWarning,
+          "Warning: mesh Body has no material (none is named \"Material_009-material\")",
+          "Warning: mesh Body is placed by no node"},
+         0},
+        {"urls that name the document by its file name",
+         replaced(
+             replaced(base, "<skin source=\"#Body-mesh\">", "<skin source=\"rig.dae#Body-mesh\">"),
+             "url=\"#Armature_Character-skin\"", "url=\"rig.dae#Armature_Character-skin\""),
+         {kZUpWarning, replaced(kSkinWarning, "\"#", "\"rig.dae#")},
+         0},
         {"a controller the document lacks",
          replaced(base, "url=\"#Armature_Character-skin\"", "url=\"#elsewhere\""),
          {kZUpWarning,

@@ -146,11 +146,13 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
          "MeshA(0,0,0) MeshB(0,0,0)"},
         {"attributes in single quotes",
          "<node id='n1' name='N1'><translate>1 2 3</translate><instance_geometry "
-         "url='#gA'/></node><node id='n2' name='MeshC'><translate>0 5 0</translate></node>",
+         "url='#gA'/></node><node id='n2' name='NC'><translate>0 5 0</translate>"
+         "<instance_geometry url='#gC'/></node>",
          "MeshA(1,2,3) MeshC(0,5,0)"},
         {"blanks around '='",
          "<node id = \"n1\" name =\n\"N1\"><instance_geometry url\t=\t\"#gB\"/></node>"
-         "<node id=\"n2\" name= 'MeshC'><translate>0 5 0</translate></node>",
+         "<node id=\"n2\" name= 'NC'><translate>0 5 0</translate><instance_geometry "
+         "url = '#gC'/></node>",
          "MeshB(0,0,0) MeshC(0,5,0)"},
         {"\"/>\" inside an attribute value",
          "<node id=\"n1\" name=\"a/>b\"><translate>0 1 0</translate>" + std::string(kNodeA) +

@@ -3,6 +3,7 @@
 // out, and the warnings of models that would show nothing.
 #include "shipped.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,6 +224,12 @@ TEST(DaeExporters, AGeometryWhoseNameIsTakenIsNamedByItsId) {
     std::string text = base.substr(0, to) + second + base.substr(to);
     text.replace(text.find("<node id=\"c\" name=\"nothing\">"), 28,
                  "<node id=\"c\" name=\"x\"><instance_geometry url=\"#tri-copy\"/>");
+    // The nodes "a" and "b" place tri through what they instance, as any node
+    // of a document that instances geometries.
+    for (const char* node : {"<node id=\"a\" name=\"tri\">", "<node id=\"b\" name=\"tri\">"}) {
+        std::size_t at = text.find(node) + std::strlen(node);
+        text.replace(at, 0, "<instance_geometry url=\"#tri-mesh\"/>");
+    }
     MeshwrightRun run = ConvertTextWithShippedRules("copies.dae", text);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_FALSE(Printed(run, "Warning")) << run.out;

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text.assign(zero != nullptr ? zero + 1 : rest + restSize, rest + restSize);
     }
     RuleEngine engine;
+    engine.links.documentPath = "model.dae"; // as urls may name the document
     if (!parseRules(engine, rules.data(), rules.size())) {
         if (engine.error.empty()) {
             std::abort();

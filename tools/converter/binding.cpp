@@ -67,7 +67,7 @@ std::string imageOfTexture(const RuleEngine& e, std::string name) {
         const TagRecord* image = sampler ? childTag("instance_image", sampler, 0) : nullptr;
         const GatheredAttribute* url = image ? childAttribute("url", image) : nullptr;
         if (url != nullptr) {
-            return localId(url->value);
+            return localId(e, url->value);
         }
         name = childText(sampler, "source");
     }
@@ -95,7 +95,7 @@ std::string geometryOfController(const DocumentLinks& links, std::string id, std
 void noteControllersIn(const RuleEngine& e, const NodeRecord& node) {
     for (const ControllerInstance& instance : node.controllers) {
         std::string kind;
-        std::string geometry = geometryOfController(e.links, localId(instance.url), kind);
+        std::string geometry = geometryOfController(e.links, localId(e, instance.url), kind);
         if (!geometry.empty()) {
             e.writer->controlledGeometries.emplace(
                 geometry, ControlledGeometry{kind, node.label(), instance.url, instance.materials});
@@ -103,6 +103,35 @@ void noteControllersIn(const RuleEngine& e, const NodeRecord& node) {
     }
     for (const auto& child : node.children) {
         noteControllersIn(e, *child);
+    }
+}
+
+// Whether the node, or one inside it, has an <instance_geometry> or an
+// <instance_controller>.
+bool instancesGeometry(const NodeRecord& node) {
+    return !node.geometryUrl.empty() || !node.controllers.empty() ||
+           std::any_of(node.children.begin(), node.children.end(),
+                       [](const auto& child) { return instancesGeometry(*child); });
+}
+
+// Whether a controller of the node deforms the geometry of the mesh of its
+// name.
+bool deformsMeshOfName(const RuleEngine& e, const NodeRecord& node) {
+    const PwnWriter& w = *e.writer;
+    auto mesh = w.meshIndex.find(node.name);
+    return mesh != w.meshIndex.end() &&
+           std::any_of(node.controllers.begin(), node.controllers.end(), [&](const auto& c) {
+               std::string kind;
+               auto geometry =
+                   w.geometryIndex.find(geometryOfController(e.links, localId(e, c.url), kind));
+               return geometry != w.geometryIndex.end() && geometry->second == mesh->second;
+           });
+}
+
+void placeOnlyInstanced(const RuleEngine& e, NodeRecord& node) {
+    node.named = node.named && node.geometryUrl.empty() && deformsMeshOfName(e, node);
+    for (auto& child : node.children) {
+        placeOnlyInstanced(e, *child);
     }
 }
 
@@ -134,8 +163,8 @@ void warnOfAsset(const DocumentLinks& links) {
 void linkMaterial(RuleEngine& e) {
     std::string id = ownAttribute(e, "material/id");
     const GatheredAttribute* url = findGatheredAttribute(e, "instance_effect/url");
-    if (!id.empty() && url != nullptr && !localId(url->value).empty()) {
-        e.links.materialEffects.emplace(id, localId(url->value));
+    if (!id.empty() && url != nullptr && !localId(e, url->value).empty()) {
+        e.links.materialEffects.emplace(id, localId(e, url->value));
     }
     finishCall(e);
 }
@@ -152,7 +181,7 @@ void linkImage(RuleEngine& e) {
 void linkController(RuleEngine& e) {
     std::string id = ownAttribute(e, "controller/id");
     for (const char* kind : {"skin", "morph"}) {
-        std::string source = localId(ownAttribute(e, (std::string(kind) + "/source").c_str()));
+        std::string source = localId(e, ownAttribute(e, (std::string(kind) + "/source").c_str()));
         if (!id.empty() && !source.empty()) {
             e.links.controllers.emplace(id, std::make_pair(kind, source));
             break;
@@ -208,14 +237,22 @@ void bindMaterials(const RuleEngine& e, const TagRecord& instance, const std::st
         if (symbol == nullptr || target == nullptr || symbol->value.empty()) {
             continue;
         }
-        i32 material = materialOfTarget(e.links, localId(target->value));
+        i32 material = materialOfTarget(e.links, localId(e, target->value));
         if (material < 0) {
             std::printf("Warning: node %s: <instance_material symbol=\"%s\" target=\"%s\"> names "
-                        "no material of the document\n",
-                        shown.c_str(), symbol->value.c_str(), target->value.c_str());
+                        "%s\n",
+                        shown.c_str(), symbol->value.c_str(), target->value.c_str(),
+                        namedByUrl(e, target->value, "material").c_str());
             continue;
         }
         materials.emplace(symbol->value, static_cast<u32>(material));
+    }
+}
+
+void placeOnlyWhatIsInstanced(RuleEngine& e) {
+    if (instancesGeometry(*e.root) || instancesGeometry(e.libraryRoot)) {
+        placeOnlyInstanced(e, *e.root);
+        placeOnlyInstanced(e, e.libraryRoot);
     }
 }
 
@@ -224,13 +261,14 @@ void keepChosenScene(RuleEngine& e) {
     if (!links.chosenScene) {
         return;
     }
-    std::string id = localId(*links.chosenScene);
+    std::string id = localId(e, *links.chosenScene);
     auto chosen = std::find_if(links.scenes.begin(), links.scenes.end(),
                                [&](const auto& scene) { return scene.first == id; });
     if (id.empty() || chosen == links.scenes.end()) {
-        std::printf("Warning: <instance_visual_scene url=\"%s\"> names no visual scene of the "
-                    "document; every visual scene was placed\n",
-                    links.chosenScene->c_str());
+        std::printf("Warning: <instance_visual_scene url=\"%s\"> names %s; every visual scene "
+                    "was placed\n",
+                    links.chosenScene->c_str(),
+                    namedByUrl(e, *links.chosenScene, "visual scene").c_str());
         return;
     }
     std::size_t first = chosen->second;

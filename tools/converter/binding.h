@@ -59,6 +59,14 @@ void warnOfLeftOut(const RuleEngine& engine);
 // or a morph, which is not read), with the materials that the element binds.
 void noteControlledGeometries(RuleEngine& engine);
 
+// After the run: in a document that instances some geometry (an
+// <instance_geometry> or <instance_controller> anywhere), a node places a
+// mesh only through what it instances: the geometry its <instance_geometry>
+// names, else the mesh of its name only where its <instance_controller>
+// deforms that mesh's geometry. A document that instances none places, as
+// before, the mesh named like each node.
+void placeOnlyWhatIsInstanced(RuleEngine& engine);
+
 // After the run: where the document chose a visual scene, the nodes of the
 // other scenes leave the scene for the library, where only <instance_node>
 // finds them. A choice that names no visual scene keeps every scene, with a

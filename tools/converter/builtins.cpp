@@ -509,7 +509,7 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
 
 // A transform element of a node: COLLADA composes them in document order.
 struct TransformPiece {
-    enum Kind { Translate, Rotate, Scale, Matrix } kind;
+    enum Kind { Translate, Rotate, Scale, Matrix, Lookat, Skew } kind;
     f32 values[16] = {};
 };
 
@@ -520,14 +520,13 @@ struct TransformKind {
 };
 
 const TransformKind kTransformKinds[] = {
-    {"translate", TransformPiece::Translate, 3},
-    {"rotate", TransformPiece::Rotate, 4},
-    {"scale", TransformPiece::Scale, 3},
-    {"matrix", TransformPiece::Matrix, 16},
+    {"translate", TransformPiece::Translate, 3}, {"rotate", TransformPiece::Rotate, 4},
+    {"scale", TransformPiece::Scale, 3},         {"matrix", TransformPiece::Matrix, 16},
+    {"lookat", TransformPiece::Lookat, 9},       {"skew", TransformPiece::Skew, 7},
 };
 
-// A translate, rotate or scale that changes nothing (a matrix always counts,
-// as it is always taken apart).
+// A translate, rotate or scale that changes nothing (a matrix, lookat or skew
+// always counts, as it is always composed and taken apart).
 bool isIdentity(const TransformPiece& p) {
     const f32* v = p.values;
     switch (p.kind) {
@@ -538,6 +537,8 @@ bool isIdentity(const TransformPiece& p) {
     case TransformPiece::Scale:
         return v[0] == 1 && v[1] == 1 && v[2] == 1;
     case TransformPiece::Matrix:
+    case TransformPiece::Lookat:
+    case TransformPiece::Skew:
         break;
     }
     return false;
@@ -579,7 +580,7 @@ bool recordForm(const std::vector<TransformPiece>& pieces) {
         if (isIdentity(p)) {
             continue;
         }
-        if (p.kind == TransformPiece::Matrix || p.kind <= last) {
+        if (p.kind >= TransformPiece::Matrix || p.kind <= last) {
             return false;
         }
         last = p.kind;
@@ -602,7 +603,19 @@ const TransformPiece* pieceOf(const std::vector<TransformPiece>& pieces,
     return first;
 }
 
-Matrix4 pieceMatrix(const TransformPiece& p) {
+// A <lookat> of the node; one that gives no way to aim moves to its eye, with
+// a warning.
+Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
+    Matrix4 m;
+    if (!lookatMatrix(p.values, m)) {
+        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its eye, "
+                    "or its up lies along the view); only the move to its eye was converted\n",
+                    node.c_str());
+    }
+    return m;
+}
+
+Matrix4 pieceMatrix(const TransformPiece& p, const std::string& node) {
     switch (p.kind) {
     case TransformPiece::Translate:
         return translateMatrix(p.values);
@@ -610,6 +623,10 @@ Matrix4 pieceMatrix(const TransformPiece& p) {
         return rotateMatrix(p.values);
     case TransformPiece::Scale:
         return scaleMatrix(p.values);
+    case TransformPiece::Lookat:
+        return aimedMatrix(p, node);
+    case TransformPiece::Skew:
+        return skewMatrix(p.values);
     case TransformPiece::Matrix:
         break;
     }
@@ -624,9 +641,9 @@ void composeTransform(const RuleEngine& e, NodeRecord& node) {
         return;
     }
     if (!recordForm(pieces)) {
-        Matrix4 m = pieceMatrix(pieces[0]);
+        Matrix4 m = pieceMatrix(pieces[0], node.label());
         for (std::size_t i = 1; i < pieces.size(); ++i) {
-            m = multiply(m, pieceMatrix(pieces[i]));
+            m = multiply(m, pieceMatrix(pieces[i], node.label()));
         }
         node.sheared = !setRecordTransform(node, m);
         return;
@@ -651,11 +668,33 @@ void takeTransform(const RuleEngine& e, NodeRecord& node) {
     warnIfFlat(node, node.label());
 }
 
+// The file a url names, what stands before its '#', is this document when it
+// is empty or the document's own file name.
+bool inThisDocument(const RuleEngine& e, const std::string& url, std::size_t hash) {
+    const std::string& path = e.links.documentPath;
+    std::size_t name = path.find_last_of('/') + 1; // 0 without a '/'
+    return hash == 0 || url.compare(0, hash, path, name) == 0;
+}
+
 } // namespace
 
 std::string ownAttribute(const RuleEngine& e, const char* path) {
     const GatheredAttribute* a = findGatheredAttribute(e, path);
     return a != nullptr && a->inOpeningTag ? a->value : std::string();
+}
+
+std::string localId(const RuleEngine& e, const std::string& url) {
+    std::size_t hash = url.find('#');
+    bool found = hash != std::string::npos && hash + 1 < url.size();
+    return found && inThisDocument(e, url, hash) ? url.substr(hash + 1) : std::string();
+}
+
+std::string namedByUrl(const RuleEngine& e, const std::string& url, const char* what) {
+    std::size_t hash = url.find('#');
+    if (hash != std::string::npos && !inThisDocument(e, url, hash)) {
+        return "another document, which is not read";
+    }
+    return "no " + std::string(what) + " of the document";
 }
 
 void finishCall(RuleEngine& e) {
@@ -762,11 +801,6 @@ std::vector<std::string> urlsOf(const RuleEngine& e, const char* path) {
     return urls;
 }
 
-// The id a url of this document names ("#id"), else nothing.
-std::string localId(const std::string& url) {
-    return url.size() > 1 && url[0] == '#' ? url.substr(1) : std::string();
-}
-
 // The node places what its first <instance_geometry> names, with the
 // materials that element binds; each further one is placed by a child of the
 // node without a transform of its own.
@@ -776,7 +810,7 @@ void takeGeometries(const RuleEngine& e, NodeRecord& node) {
         const GatheredAttribute* url = childAttribute("url", instances[k]);
         NodeRecord& placing = k == 0 ? node : node.addChild();
         placing.geometryUrl = url != nullptr ? url->value : std::string();
-        placing.geometry = localId(placing.geometryUrl);
+        placing.geometry = localId(e, placing.geometryUrl);
         if (k > 0) {
             placing.named = false;
             placing.name = node.label();
@@ -787,8 +821,8 @@ void takeGeometries(const RuleEngine& e, NodeRecord& node) {
 }
 
 // What the node's <instance_controller> elements place, with the materials
-// each binds. A node without <instance_geometry> places the mesh of its name
-// with those materials.
+// each binds. A node without <instance_geometry> that places the mesh of its
+// name (placeOnlyWhatIsInstanced) places it with those materials.
 void takeControllers(const RuleEngine& e, NodeRecord& node) {
     bool placesByName = node.geometryUrl.empty() && node.geometry.empty();
     for (const TagRecord* instance : gatheredTags(e, "instance_controller")) {

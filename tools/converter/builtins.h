@@ -18,8 +18,13 @@ void finishCall(RuleEngine& engine);
 // element its rule ran over, else nothing (an attribute of an element inside
 // it is not the element's own).
 std::string ownAttribute(const RuleEngine& engine, const char* path);
-// The id a url of this document names ("#id"), else nothing.
-std::string localId(const std::string& url);
+// The id a url of this document names ("#id", or "model.dae#id" by the
+// document's own file name), else nothing.
+std::string localId(const RuleEngine& engine, const std::string& url);
+// What a url that names nothing found names, for a warning: "another
+// document" for a url into another file ("other.dae#id"), else "no <what> of
+// the document".
+std::string namedByUrl(const RuleEngine& engine, const std::string& url, const char* what);
 
 void materialGather(RuleEngine& engine);
 void meshAssemble(RuleEngine& engine);

@@ -27,6 +27,7 @@ struct Placement {
 };
 
 struct Instancer {
+    const RuleEngine& engine;
     const PwnWriter& writer;
     std::unordered_map<std::string, const NodeRecord*> byId;
     std::size_t copies = 0;
@@ -51,12 +52,11 @@ std::unique_ptr<NodeRecord> copyNode(Instancer& in, const NodeRecord& from,
 // the path.
 std::unique_ptr<NodeRecord> instanceOf(Instancer& in, const NodeRecord& by, const std::string& url,
                                        std::vector<const NodeRecord*>& path) {
-    std::string id = localId(url);
+    std::string id = localId(in.engine, url);
     auto found = id.empty() ? in.byId.end() : in.byId.find(id);
     if (found == in.byId.end()) {
-        std::printf("Warning: node %s: <instance_node url=\"%s\"> names no node of the document; "
-                    "it was left out\n",
-                    by.label().c_str(), url.c_str());
+        std::printf("Warning: node %s: <instance_node url=\"%s\"> names %s; it was left out\n",
+                    by.label().c_str(), url.c_str(), namedByUrl(in.engine, url, "node").c_str());
         return nullptr;
     }
     if (std::find(path.begin(), path.end(), found->second) != path.end()) {
@@ -149,7 +149,7 @@ void collectInstancing(NodeRecord& node, std::vector<NodeRecord*>& out) {
 } // namespace
 
 void placeInstances(RuleEngine& e) {
-    Instancer in{*e.writer, {}, 0, false, {}};
+    Instancer in{e, *e.writer, {}, 0, false, {}};
     index(in, e.libraryRoot);
     index(in, *e.root);
     std::vector<NodeRecord*> instancing;

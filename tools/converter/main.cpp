@@ -194,12 +194,14 @@ int convertObj(const std::vector<char>& text, PwnWriter& writer, NodeRecord& roo
     return 0;
 }
 
-int convertDae(const std::vector<char>& text, PwnWriter& writer, NodeRecord& root) {
+int convertDae(const std::vector<char>& text, const char* path, PwnWriter& writer,
+               NodeRecord& root) {
     if (text.size() - 1 > static_cast<std::size_t>(INT32_MAX)) {
         abandonOutput(writer);
         return stop(kTooLarge);
     }
     RuleEngine engine;
+    engine.links.documentPath = path;
     i32 length = static_cast<i32>(text.size() - 1);
     if (!readRules(engine) || !readDocument(engine, text.data(), length) ||
         !runRules(engine, text.data(), length, writer, root)) {
@@ -229,7 +231,7 @@ int convert(FILE* input, const char* inputPath, PwnWriter& writer) {
         status = convertObj(text, writer, root);
         break;
     case InputFormat::Dae:
-        status = convertDae(text, writer, root);
+        status = convertDae(text, inputPath, writer, root);
         break;
     case InputFormat::Unknown:
         abandonOutput(writer);

@@ -60,7 +60,8 @@ struct NodeRecord {
     std::string name;
     bool named = true; // a node without a name matches no mesh by its name
     // The id of the geometry the node places, when the document says it
-    // (<instance_geometry url="#id">); else the node places the mesh of its name.
+    // (<instance_geometry url="#id">); else the node may place the mesh of its
+    // name (see placeOnlyWhatIsInstanced).
     std::string geometry;
     std::string geometryUrl; // that element's url as written, when there is one
     // What its <bind_material> binds: the material name a mesh of the

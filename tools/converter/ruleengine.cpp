@@ -403,6 +403,7 @@ bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, No
     if (!e.failed) {
         warnOfLeftOut(e);
         keepChosenScene(e);
+        placeOnlyWhatIsInstanced(e);
         placeInstances(e);
         settleScene(e);
         noteControlledGeometries(e);

@@ -118,6 +118,9 @@ struct DocumentLinks {
     std::vector<Texture> textures;
     // What the document's <asset> says, where it says it.
     std::optional<std::string> upAxis, unitMeter, unitName;
+    // The input's path: a url may name the document by its file name
+    // ("model.dae#id" in model.dae).
+    std::string documentPath;
 };
 
 struct RuleEngine {

@@ -1,5 +1,7 @@
 #include "tools/converter/scene.h"
 
+#include "tools/converter/builtins.h"
+
 #include <cstdio>
 #include <set>
 #include <string>
@@ -7,6 +9,7 @@
 namespace {
 
 struct Settling {
+    const RuleEngine& engine;
     const PwnWriter& writer;
     std::set<std::string> warned; // copies of one node warn once
 };
@@ -18,9 +21,10 @@ void warnIfUnplaced(Settling& s, const NodeRecord& node) {
     }
     std::string shown = node.label() + "\n" + node.geometryUrl;
     if (s.warned.insert(shown).second) {
-        std::printf("Warning: node %s: <instance_geometry url=\"%s\"> names no geometry of the "
-                    "document; it was left out\n",
-                    node.label().c_str(), node.geometryUrl.c_str());
+        std::printf("Warning: node %s: <instance_geometry url=\"%s\"> names %s; it was left "
+                    "out\n",
+                    node.label().c_str(), node.geometryUrl.c_str(),
+                    namedByUrl(s.engine, node.geometryUrl, "geometry").c_str());
     }
 }
 
@@ -107,6 +111,6 @@ void warnOfShear(const PwnWriter& writer, NodeRecord& node) {
 void settleScene(RuleEngine& e) {
     warnOfShears(*e.writer, e.libraryRoot);
     warnOfShears(*e.writer, *e.root);
-    Settling s{*e.writer, {}};
+    Settling s{e, *e.writer, {}};
     settle(s, *e.root);
 }

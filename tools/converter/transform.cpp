@@ -211,6 +211,57 @@ Matrix4 turnMatrix(const f32* axisXyz, f64 angle) {
     return out;
 }
 
+bool lookatMatrix(const f32* v, Matrix4& out) {
+    out = translateMatrix(v);
+    f64 back[3], up[3] = {v[6], v[7], v[8]}, right[3], above[3];
+    for (int i = 0; i < 3; ++i) {
+        back[i] = static_cast<f64>(v[i]) - v[3 + i];
+    }
+    if (!normalise(back) || !normalise(up)) {
+        return false;
+    }
+    cross(up, back, right);
+    if (!normalise(right)) {
+        return false;
+    }
+    cross(back, right, above);
+    for (int r = 0; r < 3; ++r) {
+        out.m[r][0] = right[r];
+        out.m[r][1] = above[r];
+        out.m[r][2] = back[r];
+    }
+    return true;
+}
+
+Matrix4 skewMatrix(const f32* v) {
+    Matrix4 out;
+    f64 slide[3] = {v[4], v[5], v[6]}, turned[3] = {v[1], v[2], v[3]};
+    if (!normalise(slide)) {
+        return out;
+    }
+    // The turned axis, along the slide and across it (toward the unit
+    // normal), before and after the turn; the shear moves each point along
+    // the slide by its distance across times the change of the slope.
+    f64 along = dot(turned, slide), normal[3];
+    for (int i = 0; i < 3; ++i) {
+        normal[i] = turned[i] - along * slide[i];
+    }
+    f64 across = std::sqrt(dot(normal, normal));
+    f64 angle = static_cast<f64>(v[0]) * kPi / 180;
+    f64 acrossAfter = across * std::cos(angle) - along * std::sin(angle);
+    f64 alongAfter = across * std::sin(angle) + along * std::cos(angle);
+    if (!normalise(normal) || !(std::fabs(acrossAfter) > 0)) {
+        return out;
+    }
+    f64 shear = alongAfter / acrossAfter - along / across;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            out.m[r][c] += shear * slide[r] * normal[c];
+        }
+    }
+    return out;
+}
+
 Matrix4 scaleMatrix(const f32* xyz) {
     Matrix4 out;
     for (int i = 0; i < 3; ++i) {

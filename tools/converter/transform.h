@@ -24,6 +24,17 @@ Matrix4 scaleMatrix(const f32* xyz);
 Matrix4 rowsMatrix(const f32* rows);
 // A turn about the axis (x, y, z) by angle radians; none for a zero axis.
 Matrix4 turnMatrix(const f32* axis, f64 angle);
+// <lookat> (eye, interest, up: 9 values) aims what the node places as a
+// camera is aimed: placed at the eye, its -Z toward the interest and its +Y
+// toward up. False, with out the move to the eye alone, when the values give
+// no way to aim (the interest is the eye, or up lies along the view or is
+// zero).
+bool lookatMatrix(const f32* eyeInterestUp, Matrix4& out);
+// <skew> (the angle in degrees, the rotation axis, the translation axis: 7
+// values): the shear along the translation axis that turns the rotation axis
+// by the angle toward it; none where the axes span no plane or the turn would
+// reach the translation axis.
+Matrix4 skewMatrix(const f32* angleAxes);
 
 // The record's own transform, T · R · S of the parts it has (its rotation
 // angle in radians).
