@@ -346,27 +346,19 @@ TEST(DebianModels, Utf16ModelsAreRefused) {
     }
 }
 
-// Debian's COLLADA test models of polygons (or of <tristrips>) that assimp
-// reads.
-const char* const kPolygonModels[] = {"COLLADA.dae",
-                                      "ConcavePolygon.dae",
-                                      "anims_with_full_rotations_between_keys.DAE",
-                                      "cube_UTF8BOM.dae",
-                                      "cube_emptyTags.dae",
-                                      "cube_tristrips.dae",
-                                      "cube_xmlspecialchars.dae",
-                                      "duck.dae",
-                                      "earthCylindrical.DAE",
-                                      "sphere.dae",
-                                      "teapots.DAE"};
-
 // The refusal of <polylist>, <polygons> (and <tristrips>) names a route that
-// works: assimp writes the model as an OBJ of triangles, which converts.
-TEST(DebianModels, PolygonModelsConvertThroughObj) {
+// works: assimp writes the model as an OBJ of triangles, which converts. Its
+// own COLLADA export (-tri) writes <polylist>s of triangles, which convert
+// with their materials and nodes: every triangle that the OBJ route writes.
+TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
     if (!exists(kAssimp) || !exists(kAssimpModels + "Collada/duck.dae")) {
         GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
     }
-    for (const char* model : kPolygonModels) {
+    for (const char* model :
+         {"COLLADA.dae", "ConcavePolygon.dae", "anims_with_full_rotations_between_keys.DAE",
+          "cube_UTF8BOM.dae", "cube_emptyTags.dae", "cube_tristrips.dae",
+          "cube_xmlspecialchars.dae", "duck.dae", "earthCylindrical.DAE", "sphere.dae",
+          "teapots.DAE"}) {
         SCOPED_TRACE(model);
         std::string dir = MakeScratchDir();
         WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
@@ -378,23 +370,7 @@ TEST(DebianModels, PolygonModelsConvertThroughObj) {
                   std::string::npos)
             << refused.out;
         expectConvertedThroughAssimp(dae, dir);
-    }
-}
-
-// assimp's own COLLADA export of those models, with -tri, writes <polylist>s
-// of triangles, which convert with their materials, names and nodes: every
-// triangle that the OBJ route writes.
-TEST(DebianModels, PolygonModelsConvertThroughAssimpsCollada) {
-    if (!exists(kAssimp) || !exists(kAssimpModels + "Collada/duck.dae")) {
-        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
-    }
-    for (const char* model : kPolygonModels) {
-        SCOPED_TRACE(model);
-        std::string dir = MakeScratchDir();
-        WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
-        std::string dae = kAssimpModels + "Collada/" + model;
         ASSERT_TRUE(assimpExport(dae, dir + "/out.dae", "-tri"));
-        ASSERT_TRUE(assimpExport(dae, dir + "/out.obj", "-tri"));
         MeshwrightRun run = RunMeshwright({"out.dae", "out.pwn"}, dir);
         ASSERT_EQ(run.status, 0) << run.out;
         std::string error;
