@@ -497,9 +497,9 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
                          "materials, names and nodes are lost)\n");
 }
 
-// A geometry that gives no mesh, which a node that places it places
-// nothing of: said, unless each of its elements of triangles was said to
-// hold none.
+// A geometry that gives no mesh: a node that places it places nothing. Said
+// with what it holds, unless each of its elements of triangles was already
+// said to hold none.
 void leaveOut(RuleEngine& e, const std::string& geometry, const std::string& id, bool said) {
     if (!id.empty()) {
         e.writer->emptyGeometries.insert(id);
