@@ -360,6 +360,31 @@ TEST(DaeInputs, AnAccessorPastItsArrayStopsWithAMessage) {
     }
 }
 
+// Positions of two coordinates (an accessor of X and Y) lie in the plane
+// z = 0: they are written as a "VERTEX" of three components, which the
+// engine draws.
+TEST(DaeInputs, PositionsOfTwoCoordinatesLieAtZZero) {
+    const std::string kZ = "<param name=\"Z\" type=\"float\"/>";
+    for (const char* accessor : {"<accessor count=\"4\" stride=\"2\">",
+                                 "<accessor count=\"4\" offset=\"2\" stride=\"2\">"}) {
+        std::string numbers =
+            std::strstr(accessor, "offset") ? "7 7 -1 -1 1 -1 1 1 -1 1" : "-1 -1 1 -1 1 1 -1 1";
+        std::string text = quadWithPositions(numbers, accessor);
+        text.erase(text.find(kZ), kZ.size());
+        MeshwrightRun run = ConvertTextWithShippedRules("quad.dae", text);
+        ASSERT_EQ(run.status, 0) << accessor << ": " << run.out;
+        EXPECT_EQ(Warnings(run), std::vector<std::string>{kZUpWarning}) << run.out;
+        PwnFile file = ReadOutput(run);
+        ASSERT_EQ(file.meshes.size(), 1u);
+        const PwnMesh& mesh = file.meshes[0];
+        ASSERT_EQ(attributeNames(mesh), (std::vector<std::string>{"VERTEX", "NORMAL", "TEXCOORD"}));
+        EXPECT_EQ(mesh.attributes[0].components, 3u) << accessor;
+        EXPECT_EQ(mesh.attributes[1].offset, 3u) << accessor;
+        EXPECT_EQ(mesh.floatsPerVertex, 8u) << accessor;
+        EXPECT_EQ(CornerVertices(mesh), kQuad) << accessor;
+    }
+}
+
 // The two-triangles fixture with its <triangles> of material "top" (one
 // triangle) replaced by triangles.
 std::string boxWithTop(const std::string& triangles) {
@@ -506,43 +531,205 @@ TEST(DaeInputs, DebiansModelsKeepTheNormalsOfTheirVertices) {
     }
 }
 
-// "Couldn't find index array for mesh" is followed by what the geometry
-// holds in place of triangles.
+const std::string kNoIndexArray = "Couldn't find index array for mesh\n";
+
+// A geometry whose faces lie in elements that are not read (a <polylist>
+// with a polygon of more than three corners, <polygons>, strips or fans)
+// stops the conversion, saying what the geometry holds in place of
+// triangles; a <polylist> of triangles beside them does not make them read.
 TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
-    const std::string kNoIndexArray = "Couldn't find index array for mesh\n";
     const std::string kTriangulate =
         " in place of <triangles>: triangulate the model first (most exporters have an "
         "option), or go through OBJ: assimp export in.dae out.obj -tri, then Meshwright out.obj "
         "out.pwn (one mesh with a default material: the materials, names and nodes are lost)\n";
-    struct Case {
-        const char* element;
-        std::string line;
-    } cases[] = {
-        {"polylist", "The geometry tri holds <polylist>" + kTriangulate},
-        {"polygons", "The geometry tri holds <polygons>" + kTriangulate},
-        {"tristrips", "The geometry tri holds <tristrips>" + kTriangulate},
-        {"trifans", "The geometry tri holds <trifans>" + kTriangulate},
-        {"lines", "The geometry tri holds <lines>" + kTriangulate},
-        {"linestrips", "The geometry tri holds <lines>" + kTriangulate},
-        {"spline", "The geometry tri holds no <triangles>\n"},
-    };
-    std::string base = ReadFileText(Fixture("dae_polylist.dae"));
-    for (const Case& c : cases) {
+    const std::string base = ReadFileText(Fixture("dae_polylist.dae"));
+    auto renamed = [&](const char* element) {
         std::string text = base;
         for (std::size_t at = 0; (at = text.find("polylist", at)) != std::string::npos;
-             at += std::strlen(c.element)) {
-            text.replace(at, 8, c.element);
+             at += std::strlen(element)) {
+            text.replace(at, 8, element);
         }
-        MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
-        EXPECT_EQ(run.status, 1) << c.element;
+        return text;
+    };
+    std::string besideTriangles = base;
+    besideTriangles.insert(besideTriangles.find("<polylist"),
+                           "<polylist material=\"red\" count=\"1\"><input semantic=\"VERTEX\" "
+                           "source=\"#tri-vtx\" offset=\"0\"/><vcount>3</vcount><p>0 1 2</p>"
+                           "</polylist>\n");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"polylist", base, "The geometry tri holds <polylist>" + kTriangulate},
+        {"polygons", renamed("polygons"), "The geometry tri holds <polygons>" + kTriangulate},
+        {"tristrips", renamed("tristrips"), "The geometry tri holds <tristrips>" + kTriangulate},
+        {"trifans", renamed("trifans"), "The geometry tri holds <trifans>" + kTriangulate},
+        {"a polylist of triangles beside", besideTriangles,
+         "The geometry tri holds <polylist>" + kTriangulate},
+    };
+    for (const Case& c : cases) {
+        MeshwrightRun run = ConvertTextWithShippedRules("model.dae", c.text);
+        EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_EQ(run.out, "Rules successfully read\nFetching material\nAssembling mesh\n" +
                                kNoIndexArray + c.line)
-            << c.element;
+            << c.what;
     }
     MeshwrightRun both = ConvertWithShippedRules(Fixture("dae_no_index_array.dae"));
     EXPECT_EQ(both.status, 1);
     EXPECT_TRUE(Printed(both, kNoIndexArray + "The geometry tri has a <triangles> without a <p>\n"))
         << both.out;
+}
+
+// The two-triangles fixture (the geometry Box01 of two <triangles> and a
+// <lines>, placed by the node Box01) with a geometry Wire whose mesh holds
+// primitives, placed by a node that holds a further node placing Box01.
+std::string withWire(const std::string& primitives) {
+    const std::string kWire =
+        "<geometry id=\"Wire-mesh\" name=\"Wire\"><mesh><source id=\"Wire-pos\"><float_array "
+        "id=\"Wire-pos-array\" count=\"9\">0 0 0 1 0 0 1 1 0</float_array><technique_common>"
+        "<accessor count=\"3\" stride=\"3\"/></technique_common></source><vertices "
+        "id=\"Wire-vtx\"><input semantic=\"POSITION\" source=\"#Wire-pos\"/></vertices>";
+    const std::string kNode =
+        "<node id=\"WireNode\" name=\"WireNode\"><translate>0 0 5</translate><instance_geometry "
+        "url=\"#Wire-mesh\"/><node id=\"Inner\" name=\"Inner\"><instance_geometry "
+        "url=\"#Box01-mesh\"/></node></node>\n";
+    std::string text = ReadFileText(Fixture("dae_two_triangles.dae"));
+    text.insert(text.find("  </library_geometries>"), kWire + primitives + "</mesh></geometry>\n");
+    return text.insert(text.find("    </visual_scene>"), kNode);
+}
+
+// A geometry of lines (edges, which have no face) or of no primitive at all
+// is left out with a warning that names it; the rest of the document
+// converts, and a node that places the geometry places nothing, the node
+// inside it standing in its place.
+TEST(DaeInputs, AGeometryOfLinesOrOfNothingIsLeftOut) {
+    const std::string kLines = "Warning: the geometry Wire holds lines and no triangles; it was "
+                               "left out";
+    const std::string kVertex = "<input semantic=\"VERTEX\" source=\"#Wire-vtx\" offset=\"0\"/>";
+    struct Case {
+        const char* what;
+        std::string primitives;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"lines", "<lines count=\"1\">" + kVertex + "<p>0 1</p></lines>", {kLines}},
+        {"linestrips",
+         "<linestrips count=\"1\">" + kVertex + "<p>0 1 2</p></linestrips>",
+         {kLines}},
+        {"lines and an empty <triangles>",
+         "<triangles count=\"0\"/><lines count=\"2\">" + kVertex +
+             "<p>0 1 1 2</p></lines><lines count=\"1\">" + kVertex + "<p>0 2</p></lines>",
+         {"Warning: mesh Wire: a <triangles> holds no triangles (count 0 and no <p>); it was left "
+          "out",
+          kLines}},
+        {"no primitive",
+         "",
+         {"Warning: the geometry Wire holds neither triangles nor lines; it was left out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshwrightRun run = ConvertTextWithShippedRules("wire.dae", withWire(c.primitives));
+        ASSERT_EQ(run.status, 0) << run.out;
+        std::vector<std::string> warnings = {
+            "Warning: mesh Box01: 1 elements other than <triangles> were not converted"};
+        warnings.insert(warnings.end(), c.warnings.begin(), c.warnings.end());
+        EXPECT_EQ(Warnings(run), warnings) << run.out;
+        PwnFile file = ReadOutput(run);
+        std::vector<std::string> names;
+        for (const PwnMesh& mesh : file.meshes) {
+            names.push_back(mesh.name);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"Box01", "Box01.2", "Box01@2", "Box01.2@2"}));
+        ASSERT_EQ(file.nodes.size(), 2u);
+        EXPECT_EQ(file.nodes[1].mesh, 2u) << "Inner, in the place of WireNode";
+        EXPECT_EQ(std::vector<float>(file.nodes[1].translation, file.nodes[1].translation + 3),
+                  (std::vector<float>{0, 0, 5}));
+    }
+}
+
+// A document whose only geometry is of lines converts to a model without
+// triangles, and says so.
+TEST(DaeInputs, ADocumentOfLinesOnlyWritesNoTriangles) {
+    std::string text = ReadFileText(Fixture("dae_two_triangles.dae"));
+    std::size_t from = text.find("<triangles");
+    text.erase(from, text.find("<lines") - from);
+    MeshwrightRun run = ConvertTextWithShippedRules("lines.dae", text);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Warnings(run),
+              (std::vector<std::string>{"Warning: the geometry Box01 holds lines and no triangles; "
+                                        "it was left out",
+                                        "Warning: no triangles were written"}))
+        << run.out;
+    PwnFile file = ReadOutput(run);
+    EXPECT_TRUE(file.meshes.empty());
+    EXPECT_TRUE(file.nodes.empty());
+}
+
+// The document with its nth <triangles> (from 0) written as a <polylist>
+// of triangles: the same element, with a <vcount> of counts before its <p>.
+std::string asPolylist(std::string text, int nth, const std::string& counts) {
+    std::size_t from = text.find("<triangles");
+    for (int k = 0; k < nth; ++k) {
+        from = text.find("<triangles", from + 1);
+    }
+    std::size_t end = text.find("</triangles>", from);
+    text.replace(end, std::strlen("</triangles>"), "</polylist>");
+    text.insert(text.find("<p>", from), "<vcount>" + counts + "</vcount>");
+    return text.replace(from, std::strlen("<triangles"), "<polylist");
+}
+
+// A <polylist> whose every polygon is a triangle, as Blender 2.7x writes
+// with Triangulate set and assimp always, reads as the <triangles> of the
+// same count, material, inputs and <p>: the same model, to the byte, and
+// the same warnings.
+TEST(DaeInputs, APolylistOfTrianglesReadsAsTriangles) {
+    const std::string box = ReadFileText(Fixture("dae_two_triangles.dae"));
+    const std::string quad = ReadFileText(Fixture("dae_shared_offsets.dae"));
+    std::string miscounted = quad;
+    miscounted.replace(miscounted.find("<triangles count=\"2\""), 20, "<triangles count=\"5\"");
+    struct Case {
+        const char* what;
+        std::string triangles, polylist;
+    } cases[] = {
+        {"the first of two", box, asPolylist(box, 0, "3")},
+        {"the second of two", box, asPolylist(box, 1, "3 3")},
+        {"both", box, asPolylist(asPolylist(box, 0, "3"), 0, "3 3")},
+        {"inputs that share an offset", quad, asPolylist(quad, 0, "3 3")},
+        {"a count that its list does not match", miscounted, asPolylist(miscounted, 0, "3 3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshwrightRun triangles = ConvertTextWithShippedRules("model.dae", c.triangles);
+        MeshwrightRun polylist = ConvertTextWithShippedRules("model.dae", c.polylist);
+        ASSERT_EQ(triangles.status, 0) << triangles.out;
+        ASSERT_EQ(polylist.status, 0) << polylist.out;
+        EXPECT_EQ(Warnings(polylist), Warnings(triangles)) << polylist.out;
+        EXPECT_FALSE(ReadOutput(polylist).meshes.empty());
+        EXPECT_EQ(ReadFileText(polylist.path("out.pwn")), ReadFileText(triangles.path("out.pwn")));
+    }
+    std::string unnamed = asPolylist(quad, 0, "3 3");
+    unnamed.erase(unnamed.find(" material=\"Material-fx\""), 23);
+    MeshwrightRun run = ConvertTextWithShippedRules("model.dae", unnamed);
+    EXPECT_TRUE(Printed(run, "Warning: mesh Plane has no material (its <polylist> names none)\n"))
+        << run.out;
+}
+
+// An element list holds at most 1048576 values: a longer one stops the
+// conversion with the way on.
+TEST(DaeInputs, AnElementListPastTheLimitNamesTheWayOn) {
+    std::string values;
+    for (std::size_t i = 0; i <= 1048576; ++i) {
+        values += "0 ";
+    }
+    MeshwrightRun run =
+        ConvertTextWithShippedRules("big.dae", quadWith(input("VERTEX", "vertices", "0"), values));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "Rules successfully read\nFetching material\nAn element list holds more than 1048576 "
+              "values\nSplit the model's largest objects into smaller ones, or go through OBJ, "
+              "which has no such limit: Blender's own OBJ export with its option to triangulate "
+              "set, or assimp export in.dae out.obj -tri, then Meshwright out.obj out.pwn (one "
+              "mesh with a default material: the materials, names and nodes are lost)\n");
 }
 
 } // namespace

@@ -347,16 +347,18 @@ TEST(DebianModels, Utf16ModelsAreRefused) {
 }
 
 // The refusal of <polylist>, <polygons> (and <tristrips>) names a route that
-// works: assimp writes the model as an OBJ of triangles, which converts.
-TEST(DebianModels, PolygonModelsConvertThroughObj) {
+// works: assimp writes the model as an OBJ of triangles, which converts. Its
+// own COLLADA export (-tri) writes <polylist>s of triangles, which convert
+// with their materials and nodes: every triangle that the OBJ route writes.
+TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
     if (!exists(kAssimp) || !exists(kAssimpModels + "Collada/duck.dae")) {
         GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
     }
     for (const char* model :
          {"COLLADA.dae", "ConcavePolygon.dae", "anims_with_full_rotations_between_keys.DAE",
-          "box_nested_animation.dae", "cube_UTF8BOM.dae", "cube_emptyTags.dae",
-          "cube_tristrips.dae", "cube_xmlspecialchars.dae", "duck.dae", "earthCylindrical.DAE",
-          "sphere.dae", "teapots.DAE"}) {
+          "cube_UTF8BOM.dae", "cube_emptyTags.dae", "cube_tristrips.dae",
+          "cube_xmlspecialchars.dae", "duck.dae", "earthCylindrical.DAE", "sphere.dae",
+          "teapots.DAE"}) {
         SCOPED_TRACE(model);
         std::string dir = MakeScratchDir();
         WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
@@ -368,6 +370,86 @@ TEST(DebianModels, PolygonModelsConvertThroughObj) {
                   std::string::npos)
             << refused.out;
         expectConvertedThroughAssimp(dae, dir);
+        ASSERT_TRUE(assimpExport(dae, dir + "/out.dae", "-tri"));
+        MeshwrightRun run = RunMeshwright({"out.dae", "out.pwn"}, dir);
+        ASSERT_EQ(run.status, 0) << run.out;
+        std::string error;
+        std::optional<PwnFile> file = ReadPwn(run.path("out.pwn"), error);
+        ASSERT_TRUE(file) << error;
+        std::size_t triangles = 0;
+        for (const PwnMesh& mesh : file->meshes) {
+            triangles += mesh.indices.size() / 3;
+        }
+        EXPECT_EQ(triangles, readSource(dir + "/out.obj").triangles.size());
+        EXPECT_FALSE(file->nodes.empty());
+    }
+}
+
+// The corners of the meshes of file, one after another, against the
+// triangles of obj in order: each value of a corner (its position, texture
+// coordinate and normal, as many as the mesh has) is the OBJ's. Gives the
+// number of values compared.
+int compareCorners(const PwnFile& file, const ObjSource& obj) {
+    int compared = 0;
+    std::size_t corner = 0;
+    for (const PwnMesh& mesh : file.meshes) {
+        for (const std::vector<float>& v : CornerVertices(mesh)) {
+            if (corner / 3 >= obj.triangles.size()) {
+                ADD_FAILURE() << "more corners than the OBJ's";
+                return compared;
+            }
+            const Corner& c = obj.triangles[corner / 3][corner % 3];
+            ++corner;
+            for (const PwnAttribute& a : mesh.attributes) {
+                int index = a.name == "VERTEX"   ? c.position
+                            : a.name == "NORMAL" ? c.normal
+                                                 : c.texCoord;
+                const auto& table = a.name == "VERTEX"   ? obj.positions
+                                    : a.name == "NORMAL" ? obj.normals
+                                                         : obj.texCoords;
+                if (index <= 0) {
+                    ADD_FAILURE() << "the OBJ names no " << a.name << " for corner " << corner - 1;
+                    return compared;
+                }
+                for (uint32_t i = 0; i < a.components && i < 3; ++i) {
+                    EXPECT_TRUE(close(v[a.offset + i], table.at(index - 1)[i].value))
+                        << a.name << " of corner " << corner - 1;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(corner, obj.triangles.size() * 3);
+    return compared;
+}
+
+// assimp writes a model of triangles as COLLADA <polylist>s whose every
+// polygon is a triangle, each with its material: the meshes they convert to
+// hold the corners of the same triangles that assimp writes as OBJ, value
+// by value.
+TEST(DebianModels, PolylistsOfTrianglesConvertAsTheirTriangles) {
+    if (!exists(kAssimp) || !exists(kAssimpModels + "OBJ/spider.obj")) {
+        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
+    }
+    for (const char* name : {"box", "concave_polygon", "cube_usemtl", "regr01", "regr_3429812",
+                             "spider", "WusonOBJ"}) {
+        SCOPED_TRACE(name);
+        std::string dir = MakeScratchDir();
+        WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
+        std::string model = kAssimpModels + "OBJ/" + name + ".obj";
+        ASSERT_TRUE(assimpExport(model, dir + "/model.dae", "-tri"));
+        ASSERT_TRUE(assimpExport(model, dir + "/model.obj", "-tri"));
+        std::string dae = ReadFileText(dir + "/model.dae");
+        ASSERT_NE(dae.find("<polylist"), std::string::npos);
+        ASSERT_EQ(dae.find("<triangles"), std::string::npos);
+        MeshwrightRun run = RunMeshwright({"model.dae", "out.pwn"}, dir);
+        ASSERT_EQ(run.status, 0) << run.out;
+        std::string error;
+        std::optional<PwnFile> file = ReadPwn(run.path("out.pwn"), error);
+        ASSERT_TRUE(file) << error;
+        ObjSource obj = readSource(dir + "/model.obj");
+        ASSERT_GT(obj.triangles.size(), 0u);
+        EXPECT_GE(compareCorners(*file, obj), int(obj.triangles.size()) * 9);
     }
 }
 

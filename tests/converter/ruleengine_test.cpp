@@ -158,8 +158,8 @@ TEST(SplitValues, AListOfMoreThanTheCapStopsTheRun) {
         std::vector<TextSpan> out;
         i32 reached = splitValues(scan.engine, out, 3, static_cast<i32>(scan.text.rfind('<')));
         EXPECT_EQ(reached < 0, extra == 1);
-        EXPECT_EQ(scan.engine.error,
-                  extra ? "An element list holds more than 1048576 values\n" : "");
+        EXPECT_EQ(scan.engine.error.substr(0, 48),
+                  extra ? "An element list holds more than 1048576 values\nS" : "");
         EXPECT_EQ(out.size(), kMaxListValues);
     }
 }

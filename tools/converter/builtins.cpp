@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -154,6 +155,22 @@ bool addInput(RuleEngine& e, const std::string& name, const TagRecord& mesh, boo
     return true;
 }
 
+// Positions of fewer than three coordinates (an accessor of X and Y) lie
+// where the missing ones are 0: the engine draws three.
+void placeInSpace(MeshInput& input) {
+    constexpr i32 kCoordinates = 3;
+    if (!input.used || input.stride >= kCoordinates) {
+        return;
+    }
+    std::vector<f32> placed(static_cast<std::size_t>(input.count) * kCoordinates, 0.0f);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(input.count); ++k) {
+        std::copy_n(&input.numbers[k * static_cast<std::size_t>(input.stride)], input.stride,
+                    &placed[k * kCoordinates]);
+    }
+    input.numbers = std::move(placed);
+    input.stride = kCoordinates;
+}
+
 // The <vertices> a VERTEX input names; a mesh holds one, which a reference
 // to no id of the mesh's stands for, with a warning.
 const TagRecord* verticesOf(const RuleEngine& e, const TagRecord& mesh, const std::string& name,
@@ -194,6 +211,9 @@ bool addVertices(RuleEngine& e, const std::string& name, const TagRecord& mesh, 
         }
         if (!addInput(e, name, mesh, known, std::move(input), source, inputs)) {
             return false;
+        }
+        if (inputs.back().semantic == "VERTEX") {
+            placeInSpace(inputs.back());
         }
     }
     if (!position) {
@@ -392,86 +412,170 @@ std::vector<TagRecord*> gatheredTags(const RuleEngine& e, const char* path) {
 }
 
 // The faces other than <triangles> that the rules gather, by tag name (older
-// rule programs gather <polylist> and <polygons> together as "poly").
+// rule programs gather <polylist> and <polygons> together as "poly"). Lines
+// hold no face.
 struct OtherFaces {
     const char* tag;
     const char* shown;
+    bool faces;
 };
 const OtherFaces kOtherFaces[] = {
-    {"polylist", "<polylist>"},   {"polygons", "<polygons>"}, {"poly", "<polylist> or <polygons>"},
-    {"tristrips", "<tristrips>"}, {"trifans", "<trifans>"},   {"lines", "<lines>"},
+    {"polylist", "<polylist>", true},
+    {"polygons", "<polygons>", true},
+    {"poly", "<polylist> or <polygons>", true},
+    {"tristrips", "<tristrips>", true},
+    {"trifans", "<trifans>", true},
+    {"lines", "<lines>", false},
 };
 
-// How many elements of faces other than <triangles> the rules gathered.
-std::size_t otherFaceCount(const RuleEngine& e) {
+// The indices of the <p> of a <triangles> or <polylist>, when it has one.
+const GatheredElements* indexList(const TagRecord& part) {
+    const TagRecord* p = childTag("p", &part, 0);
+    return p != nullptr ? childElements("index_array", p) : nullptr;
+}
+
+// A <polylist> whose every polygon is a triangle (each <vcount> 3) reads as
+// a <triangles>; one without a polygon does so unless it holds indices.
+bool holdsTrianglesOnly(const TagRecord& polylist) {
+    const TagRecord* vcount = childTag("vcount", &polylist, 0);
+    const GatheredElements* counts = vcount != nullptr ? childElements("vcount", vcount) : nullptr;
+    if (counts == nullptr || counts->size() == 0) {
+        const GatheredElements* list = indexList(polylist);
+        return list == nullptr || list->size() == 0;
+    }
+    for (std::size_t i = 0; i < counts->size(); ++i) {
+        if (toInt(counts->value(i)) != 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many elements of the kind the rules gathered that are not read as
+// triangles.
+std::size_t unreadCount(const RuleEngine& e, const OtherFaces& kind) {
+    std::vector<TagRecord*> found = gatheredTags(e, kind.tag);
+    if (std::strcmp(kind.tag, "polylist") != 0) {
+        return found.size();
+    }
+    return static_cast<std::size_t>(std::count_if(
+        found.begin(), found.end(), [](const TagRecord* p) { return !holdsTrianglesOnly(*p); }));
+}
+
+// How many elements of faces not read the rules gathered, and of lines when
+// lines is set.
+std::size_t otherFaceCount(const RuleEngine& e, bool lines) {
     std::size_t count = 0;
-    for (const OtherFaces& faces : kOtherFaces) {
-        count += gatheredTags(e, faces.tag).size();
+    for (const OtherFaces& kind : kOtherFaces) {
+        count += kind.faces || lines ? unreadCount(e, kind) : 0;
     }
     return count;
 }
 
 // Polygons, strips, fans and lines beside a mesh's triangles are not read.
 void warnOfOtherPrimitives(const RuleEngine& e, const std::string& mesh) {
-    std::size_t skipped = otherFaceCount(e);
+    std::size_t skipped = otherFaceCount(e, true);
     if (skipped > 0) {
         std::printf("Warning: mesh %s: %zu elements other than <triangles> were not converted\n",
                     mesh.c_str(), skipped);
     }
 }
 
-// Stops the run for a geometry without an index list of triangles, saying
-// what the geometry holds instead.
-bool refuseWithoutIndices(RuleEngine& e, const std::string& geometry, bool hasTriangles) {
+// Stops the run for a geometry whose faces lie in elements that are not
+// read, saying which.
+bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
     std::string held;
-    for (const OtherFaces& faces : kOtherFaces) {
-        if (!gatheredTags(e, faces.tag).empty()) {
-            held += (held.empty() ? "" : ", ") + std::string(faces.shown);
+    for (const OtherFaces& kind : kOtherFaces) {
+        if (unreadCount(e, kind) > 0) {
+            held += (held.empty() ? "" : ", ") + std::string(kind.shown);
         }
     }
-    std::string why;
-    if (!held.empty()) {
-        why = "The geometry " + geometry + " holds " + held +
-              " in place of <triangles>: triangulate the model first (most exporters have an "
-              "option), or go through OBJ: assimp export in.dae out.obj -tri, then Meshwright "
-              "out.obj out.pwn (one mesh with a default material: the materials, names and "
-              "nodes are lost)\n";
-    } else if (hasTriangles) {
-        why = "The geometry " + geometry + " has a <triangles> without a <p>\n";
-    } else {
-        why = "The geometry " + geometry + " holds no <triangles>\n";
-    }
-    return refuse(e, kNoIndexArray + why);
+    return refuse(e, kNoIndexArray + ("The geometry " + geometry + " holds " + held) +
+                         " in place of <triangles>: triangulate the model first (most exporters "
+                         "have an option), or go through OBJ: assimp export in.dae out.obj -tri, "
+                         "then Meshwright out.obj out.pwn (one mesh with a default material: the "
+                         "materials, names and nodes are lost)\n");
 }
 
-// True, with a warning that says what it holds, for a <triangles> without
-// an index: an empty <p>, or none and a count of 0 or none.
-bool holdsNoTriangles(const TagRecord& triangles, const std::string& geometry) {
-    const GatheredAttribute* count = childAttribute("count", &triangles);
-    const TagRecord* p = childTag("p", &triangles, 0);
-    const GatheredElements* list = p != nullptr ? childElements("index_array", p) : nullptr;
+// A geometry that gives no mesh: a node that places it places nothing. Said
+// with what it holds, unless each of its elements of triangles was already
+// said to hold none.
+void leaveOut(RuleEngine& e, const std::string& geometry, const std::string& id, bool said) {
+    if (!id.empty()) {
+        e.writer->emptyGeometries.insert(id);
+    }
+    if (otherFaceCount(e, true) > 0) {
+        std::printf("Warning: the geometry %s holds lines and no triangles; it was left out\n",
+                    geometry.c_str());
+    } else if (!said) {
+        std::printf("Warning: the geometry %s holds neither triangles nor lines; it was left out\n",
+                    geometry.c_str());
+    }
+}
+
+// True, with a warning that says what it holds, for a <triangles> (or a
+// <polylist> of triangles) without an index: an empty <p>, or none and a
+// count of 0 or none.
+bool holdsNoTriangles(const TagRecord& part, const std::string& geometry) {
+    const GatheredAttribute* count = childAttribute("count", &part);
+    const GatheredElements* list = indexList(part);
     bool counted = count != nullptr && !count->value.empty();
     if (list != nullptr ? list->size() != 0 : counted && toInt(count->value) != 0) {
         return false;
     }
     std::string held = counted ? "count " + count->value : std::string("no count");
     held += list != nullptr ? " and an empty <p>" : " and no <p>";
-    std::printf("Warning: mesh %s: a <triangles> holds no triangles (%s); it was left out\n",
-                geometry.c_str(), held.c_str());
+    std::printf("Warning: mesh %s: a <%s> holds no triangles (%s); it was left out\n",
+                geometry.c_str(), lastComponent(part.id).c_str(), held.c_str());
     return true;
 }
 
-// One <triangles> element of a mesh: its count, material, inputs and index
-// list, written as one mesh under mesh's name.
+// Each element with where it stands in the document: where its <p> starts,
+// or for one without a <p> where the element before it stands.
+std::vector<std::pair<i32, TagRecord*>> placed(const std::vector<TagRecord*>& parts) {
+    std::vector<std::pair<i32, TagRecord*>> out;
+    i32 at = -1;
+    for (TagRecord* part : parts) {
+        const GatheredElements* list = indexList(*part);
+        at = list != nullptr ? list->start : at;
+        out.emplace_back(at, part);
+    }
+    return out;
+}
+
+// The elements read as triangles, in document order: every <triangles>, and
+// every <polylist> of triangles only.
+std::vector<TagRecord*> triangleParts(const RuleEngine& e) {
+    std::vector<TagRecord*> polylists = gatheredTags(e, "polylist");
+    polylists.erase(std::remove_if(polylists.begin(), polylists.end(),
+                                   [](const TagRecord* p) { return !holdsTrianglesOnly(*p); }),
+                    polylists.end());
+    std::vector<std::pair<i32, TagRecord*>> triangles = placed(gatheredTags(e, "triangles"));
+    std::vector<std::pair<i32, TagRecord*>> others = placed(polylists);
+    std::vector<std::pair<i32, TagRecord*>> merged;
+    std::merge(triangles.begin(), triangles.end(), others.begin(), others.end(),
+               std::back_inserter(merged),
+               [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TagRecord*> parts;
+    for (const auto& m : merged) {
+        parts.push_back(m.second);
+    }
+    return parts;
+}
+
+// One <triangles> element of a mesh (or a <polylist> of triangles): its
+// count, material, inputs and index list, written as one mesh under mesh's
+// name.
 bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& geometry,
                   MeshRecord mesh) {
     const GatheredAttribute* material = childAttribute("material", &triangles);
     mesh.materialName = material != nullptr ? material->value : std::string();
+    mesh.faces = lastComponent(triangles.id);
     const GatheredAttribute* count = childAttribute("count", &triangles);
-    const TagRecord* p = childTag("p", &triangles, 0);
-    const GatheredElements* list = p != nullptr ? childElements("index_array", p) : nullptr;
+    const GatheredElements* list = indexList(triangles);
     if (list == nullptr) {
-        return refuseWithoutIndices(e, geometry, true);
+        return refuse(e, kNoIndexArray + ("The geometry " + geometry + " has a <" +
+                                          lastComponent(triangles.id) + "> without a <p>\n"));
     }
     if (count == nullptr || count->value.empty()) {
         return refuse(e, kNoTriangleCount);
@@ -750,15 +854,10 @@ void meshAssemble(RuleEngine& e) {
     MeshRecord mesh;
     mesh.geometryId = ownAttribute(e, "geometry/id");
     mesh.name = meshName(*e.writer, ownAttribute(e, "geometry/name"), mesh.geometryId);
-    std::vector<TagRecord*> parts = gatheredTags(e, "triangles");
-    if (parts.empty()) {
-        if (findGatheredElements(e, "triangles/p/index_array") == nullptr) {
-            refuseWithoutIndices(e, mesh.name, false);
-        }
-        return;
-    }
+    std::vector<TagRecord*> parts = triangleParts(e);
     std::string name0 = mesh.name;
     std::size_t written = 0;
+    bool ofTriangles = false; // a <triangles> was written
     for (const TagRecord* part : parts) {
         if (holdsNoTriangles(*part, name0)) {
             continue;
@@ -772,15 +871,19 @@ void meshAssemble(RuleEngine& e) {
             return;
         }
         ++written;
+        ofTriangles = ofTriangles || lastComponent(part->id) == "triangles";
     }
-    if (written == 0 && otherFaceCount(e) > 0) {
-        refuseWithoutIndices(e, name0, false);
+    // Faces that are not read stop the conversion, unless they stand
+    // beside <triangles>.
+    if (!ofTriangles && otherFaceCount(e, false) > 0) {
+        refuseUnreadFaces(e, name0);
         return;
     }
-    if (written == 0 && !mesh.geometryId.empty()) {
-        e.writer->emptyGeometries.insert(mesh.geometryId);
+    if (written == 0) {
+        leaveOut(e, name0, mesh.geometryId, !parts.empty());
+    } else {
+        warnOfOtherPrimitives(e, name0);
     }
-    warnOfOtherPrimitives(e, name0);
     finishCall(e);
 }
 

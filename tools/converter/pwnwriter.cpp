@@ -354,6 +354,7 @@ void writeMeshChunk(PwnWriter& w, const MeshRecord& mesh, i32 material) {
 void keepMesh(PwnWriter& w, const MeshRecord& mesh) {
     KeptMesh kept;
     kept.materialName = mesh.materialName;
+    kept.faces = mesh.faces;
     kept.attributes = mesh.attributes;
     kept.indices.assign(mesh.indices, mesh.indices + mesh.indexCount);
     kept.vertices.assign(mesh.vertices, mesh.vertices + static_cast<std::size_t>(mesh.vertexCount) *
@@ -400,11 +401,12 @@ std::vector<i32> materialsOf(const PwnWriter& w, const Placements& placements,
 }
 
 // A mesh whose material name (a COLLADA symbol) leads to no material, or
-// that names none.
-void warnOfNoMaterial(const std::string& mesh, const std::string& material) {
+// whose element of faces names none.
+void warnOfNoMaterial(const std::string& mesh, const KeptMesh& kept) {
+    const std::string& material = kept.materialName;
     if (material.empty()) {
-        std::printf("Warning: mesh %s has no material (its <triangles> names none)\n",
-                    mesh.c_str());
+        std::printf("Warning: mesh %s has no material (its <%s> names none)\n", mesh.c_str(),
+                    kept.faces.c_str());
     } else {
         std::printf("Warning: mesh %s has no material (none is named \"%s\")\n", mesh.c_str(),
                     material.c_str());
@@ -427,7 +429,7 @@ void writeMeshes(PwnWriter& w, const Placements& placements, const std::vector<u
         }
         if (materials[i] < 0 && !warned[sources[i]]) {
             warned[sources[i]] = true;
-            warnOfNoMaterial(w.meshNames[i], kept.materialName);
+            warnOfNoMaterial(w.meshNames[i], kept);
         }
         MeshRecord mesh;
         mesh.name = w.meshNames[i];

@@ -15,6 +15,7 @@ struct KeptMesh {
     // The material the mesh names: a COLLADA symbol, which the node placing
     // the mesh may bind to a material of its own choosing.
     std::string materialName;
+    std::string faces; // the element of its faces, which names the material
     std::vector<MeshAttribute> attributes;
     std::vector<u32> indices;
     std::vector<f32> vertices;

@@ -35,6 +35,7 @@ struct MeshAttribute {
 struct MeshRecord {
     std::string name;
     std::string materialName;
+    std::string faces = "triangles"; // the element of its faces, as messages name it
     // The id of the document's geometry, which nodes may name to place it.
     std::string geometryId;
     // Another part (such as a further <triangles>) of the mesh written just

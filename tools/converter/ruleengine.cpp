@@ -21,7 +21,12 @@ const char kRulesRead[] = "Rules successfully read\n";
 const char kTooDeep[] = "The rules nest too deeply\n";
 const char kNotReturned[] = "Warning: Did not return from all tags\n";
 const char kExecuted[] = "Rules were executed successfully!\n";
-const char kLongList[] = "An element list holds more than 1048576 values\n";
+const char kLongList[] =
+    "An element list holds more than 1048576 values\n"
+    "Split the model's largest objects into smaller ones, or go through OBJ, which has no such "
+    "limit: Blender's own OBJ export with its option to triangulate set, or assimp export in.dae "
+    "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
+    "materials, names and nodes are lost)\n";
 
 struct Command {
     const char* word;
