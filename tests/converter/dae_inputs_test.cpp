@@ -540,8 +540,10 @@ const std::string kNoIndexArray = "Couldn't find index array for mesh\n";
 TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
     const std::string kTriangulate =
         " in place of <triangles>: triangulate the model first (most exporters have an "
-        "option), or go through OBJ: assimp export in.dae out.obj -tri, then Meshwright out.obj "
-        "out.pwn (one mesh with a default material: the materials, names and nodes are lost)\n";
+        "option), or with assimp: assimp export in.dae out.dae -tri, then Meshwright out.dae "
+        "out.pwn (the materials and nodes are kept), or go through OBJ: assimp export in.dae "
+        "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
+        "materials, names and nodes are lost)\n";
     const std::string base = ReadFileText(Fixture("dae_polylist.dae"));
     auto renamed = [&](const char* element) {
         std::string text = base;

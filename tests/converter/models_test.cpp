@@ -365,10 +365,10 @@ TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
         std::string dae = kAssimpModels + "Collada/" + model;
         MeshwrightRun refused = RunMeshwright({dae, "out.pwn"}, dir);
         EXPECT_EQ(refused.status, 1);
-        EXPECT_NE(refused.out.find("or go through OBJ: assimp export in.dae out.obj -tri, then "
-                                   "Meshwright out.obj out.pwn"),
-                  std::string::npos)
-            << refused.out;
+        for (const char* route : {"assimp export in.dae out.dae -tri, then Meshwright out.dae",
+                                  "assimp export in.dae out.obj -tri, then Meshwright out.obj"}) {
+            EXPECT_NE(refused.out.find(route), std::string::npos) << refused.out;
+        }
         expectConvertedThroughAssimp(dae, dir);
         ASSERT_TRUE(assimpExport(dae, dir + "/out.dae", "-tri"));
         MeshwrightRun run = RunMeshwright({"out.dae", "out.pwn"}, dir);

@@ -492,7 +492,9 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
     }
     return refuse(e, kNoIndexArray + ("The geometry " + geometry + " holds " + held) +
                          " in place of <triangles>: triangulate the model first (most exporters "
-                         "have an option), or go through OBJ: assimp export in.dae out.obj -tri, "
+                         "have an option), or with assimp: assimp export in.dae out.dae -tri, then "
+                         "Meshwright out.dae out.pwn (the materials and nodes are kept), or go "
+                         "through OBJ: assimp export in.dae out.obj -tri, "
                          "then Meshwright out.obj out.pwn (one mesh with a default material: the "
                          "materials, names and nodes are lost)\n");
 }
