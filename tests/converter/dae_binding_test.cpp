@@ -282,9 +282,11 @@ TEST(DaeBinding, AUrlMayNameItsOwnDocumentByItsFileName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         MeshwrightRun run;
-        convert(naming(c.url, "model.dae"), run);
-        EXPECT_FALSE(Printed(run, "Warning")) << run.out;
-        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+        for (const char* self : {"model.dae", "./model.dae"}) {
+            convert(naming(c.url, self), run);
+            EXPECT_FALSE(Printed(run, "Warning")) << self << "\n" << run.out;
+            EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+        }
         convert(naming(c.url, "other.dae"), run);
         EXPECT_NE(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
         if (!c.warning.empty()) {
@@ -292,12 +294,18 @@ TEST(DaeBinding, AUrlMayNameItsOwnDocumentByItsFileName) {
             EXPECT_FALSE(Printed(run, "names no")) << run.out;
         }
     }
-    // The input named by a path: its file name counts.
-    std::string path = MakeScratchDir() + "/model.dae";
-    WriteText(path, naming("url=\"#g\"", "model.dae"));
-    MeshwrightRun run = ConvertWithShippedRules(path);
-    ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+    // The input named by a path, the url a path of its own or a file url, a
+    // blank in the file's name escaped as a url writes it.
+    std::string folder = MakeScratchDir();
+    std::string path = folder + "/my model.dae";
+    for (std::string self : {std::string("my%20model.dae"), "file://" + folder + "/my model.dae",
+                             "../" + folder.substr(folder.rfind('/') + 1) + "/my model.dae"}) {
+        WriteText(path, naming("url=\"#g\"", self));
+        MeshwrightRun run = ConvertWithShippedRules(path);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_FALSE(Printed(run, "Warning")) << self << "\n" << run.out;
+        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+    }
 }
 
 struct SceneCase {

@@ -6,6 +6,7 @@
 #include "tools/converter/transform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -774,12 +776,48 @@ void takeTransform(const RuleEngine& e, NodeRecord& node) {
     warnIfFlat(node, node.label());
 }
 
-// The file a url names, what stands before its '#', is this document when it
-// is empty or the document's own file name.
+// The url's text with each %XX escape read as the byte it stands for.
+std::string unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The path of the file a url names by what stands before its '#': a "file:"
+// url, or a path relative to the document's folder.
+std::string fileOfUrl(std::string_view file, const std::string& document) {
+    for (std::string_view scheme : {"file://localhost/", "file:///", "file:/"}) {
+        if (file.substr(0, scheme.size()) == scheme) {
+            return "/" + unescaped(file.substr(scheme.size()));
+        }
+    }
+    std::string path = unescaped(file);
+    std::size_t folder = document.find_last_of('/');
+    bool relative = path.empty() || path[0] != '/';
+    return relative && folder != std::string::npos ? document.substr(0, folder + 1) + path : path;
+}
+
+// Whether the file a url names, what stands before its '#', is this
+// document: none, or a path that leads to the document's own file.
 bool inThisDocument(const RuleEngine& e, const std::string& url, std::size_t hash) {
-    const std::string& path = e.links.documentPath;
-    std::size_t name = path.find_last_of('/') + 1; // 0 without a '/'
-    return hash == 0 || url.compare(0, hash, path, name) == 0;
+    if (hash == 0) {
+        return true;
+    }
+    const std::string& document = e.links.documentPath;
+    std::string file = fileOfUrl(std::string_view(url).substr(0, hash), document);
+    struct stat named, own;
+    return file == document ||
+           (stat(file.c_str(), &named) == 0 && stat(document.c_str(), &own) == 0 &&
+            named.st_dev == own.st_dev && named.st_ino == own.st_ino);
 }
 
 } // namespace
