@@ -307,7 +307,7 @@ TEST(DebianModels, AssimpObjModelsConvertWithWhatEachFaceNames) {
                                  "read\n" +
                                  NamesLeftOut("1 object or group (o, g) that the file names was");
     const std::string kRegr01 = "Warning: 2042 of 2710 faces name no texture coordinate, which "
-                                "other faces name; zeros were written in its place\n" +
+                                "other corners name; zeros were written in its place\n" +
                                 NamesLeftOut("12 materials (usemtl) and 55 objects or groups "
                                              "(o, g) that the file names were");
     std::string dir = MakeScratchDir();

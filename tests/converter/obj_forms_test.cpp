@@ -135,7 +135,7 @@ TEST(ObjForms, AnEmptyLastSlotNamesWhatComesBeforeIt) {
 // and its face is counted in the warning of faces that name none.
 TEST(ObjForms, EachCornerOfAFaceIsReadByItsOwnForm) {
     const std::string kEntries = kTriangle + "vt 0.5 0.25\nvt 1 1\nvn 0 0 2\n";
-    const std::string kZeros = ", which other faces name; zeros were written in its place\n";
+    const std::string kZeros = ", which other corners name; zeros were written in its place\n";
     struct Case {
         std::string face;
         std::string warning;
@@ -218,7 +218,7 @@ TEST(ObjForms, FacesThatNameDifferentAttributesGetZerosWhereTheyNameNone) {
                                    "vn 0 -3 0\nf 1/1 2/2 3/3\nf 1//2 2//2 3//2\n";
     Converted done = convertText(text);
     EXPECT_EQ(done.run.out, "Warning: 3 of 5 faces name no texture coordinate and 2 no normal, "
-                            "which other faces name; zeros were written in its place\n" +
+                            "which other corners name; zeros were written in its place\n" +
                                 kDone);
     EXPECT_EQ(attributeNames(done.mesh),
               (std::vector<std::string>{"Vertex@0", "TexCoord@3", "Normal@6"}));
@@ -277,7 +277,7 @@ TEST(ObjForms, TextureCoordinatesAndNormalsAfterTheFirstFace) {
         EXPECT_EQ(CornerVertices(file.meshes[0]), c.corners) << c.fixture;
         std::string warning = c.warning.empty() ? ""
                                                 : "Warning: " + c.warning +
-                                                      ", which other faces name; zeros "
+                                                      ", which other corners name; zeros "
                                                       "were written in its place\n";
         EXPECT_EQ(run.out, warning + kDone) << c.fixture;
     }
@@ -371,7 +371,7 @@ TEST(ObjForms, MaterialsObjectsAndGroupsAreCountedInOneWarning) {
     }
     MeshwrightRun zeros = ConvertTextWithShippedRules(
         "model.obj", "o Plane\n" + kTriangle + "vn 0 0 1\nf 1//1 2//1 3//1\nf 1 2 3\n");
-    EXPECT_EQ(zeros.out, "Warning: 1 of 2 faces name no normal, which other faces name; zeros "
+    EXPECT_EQ(zeros.out, "Warning: 1 of 2 faces name no normal, which other corners name; zeros "
                          "were written in its place\nWarning: 1 object or group (o, g) that the "
                          "file names was left out: all faces were written as one mesh "
                          "\"TriMesh\" with the material \"DefaultMaterial\"\n" +

@@ -413,7 +413,7 @@ void warnOfZeros(const ObjReader& r, std::size_t noTexCoords, std::size_t noNorm
     } else {
         std::fputs(noTexCoords > 0 ? "texture coordinate" : "normal", stdout);
     }
-    std::fputs(", which other faces name; zeros were written in its place\n", stdout);
+    std::fputs(", which other corners name; zeros were written in its place\n", stdout);
 }
 
 std::string counted(std::size_t count, const char* one, const char* many) {
