@@ -155,8 +155,8 @@ std::size_t textStart(const std::vector<char>& text) {
 }
 
 // Why the readers cannot read text, the whole input: it is empty (but for a
-// UTF-8 byte order mark), in UTF-16 or UTF-32, or no text at all; empty when
-// they can.
+// byte order mark), in UTF-16 or UTF-32, or no text at all; empty when they
+// can.
 std::string textRefusal(const std::vector<char>& text) {
     std::size_t size = text.size() - 1;
     if (size == textStart(text)) {
@@ -166,7 +166,7 @@ std::string textRefusal(const std::vector<char>& text) {
     const std::pair<std::size_t, const char*> codes[] = {{4, kUtf32}, {2, kUtf16}};
     for (auto [width, message] : codes) {
         if (startsWithMark(text, width)) {
-            return message;
+            return size == width ? kEmptyInput : message;
         }
     }
     const void* zero = std::memchr(text.data(), 0, size);
