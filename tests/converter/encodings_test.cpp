@@ -87,6 +87,37 @@ TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
     }
 }
 
+// Text mostly of characters past the first 256 (a long comment in Chinese or
+// in Russian above a small model), saved without a byte order mark, is
+// named by its code too: its bytes are no UTF-8 text with stray NUL bytes.
+TEST(Encodings, UnicodeMostlyPastLatin1IsNamedWithoutAByteOrderMark) {
+    std::string chinese, russian;
+    for (int i = 0; i < 300; ++i) {
+        chinese += "这个模型由设计师制作，可以自由使用和修改。";
+        russian += "Эту модель сделал дизайнер, её можно свободно менять. ";
+    }
+    std::string dae = ReadFileText(Fixture("dae_base.dae"));
+    dae = dae.substr(dae.find('\n') + 1);
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    struct Case {
+        const char* code;
+        const std::string& message;
+    } cases[] = {
+        {"UTF-16LE", kUtf16}, {"UTF-16BE", kUtf16}, {"UTF-32LE", kUtf32}, {"UTF-32BE", kUtf32}};
+    for (const Case& c : cases) {
+        for (const std::string& comment : {chinese, russian}) {
+            EXPECT_EQ(
+                RefusedOverAnOldOutput("model.obj", encoded("# " + comment + "\n" + obj, c.code)),
+                c.message)
+                << c.code << ": " << comment.substr(0, 6);
+        }
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae",
+                                         encoded("<!-- " + chinese + " -->\n" + dae, c.code)),
+                  c.message)
+            << c.code;
+    }
+}
+
 // A NUL byte stands in no text: a file that holds one and is no UTF-16 or
 // UTF-32 text is refused, naming where the first stands.
 TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
@@ -97,6 +128,11 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
         fifth = dae.find('\n', fifth) + 1;
     }
     std::string chinese = "# 一个三角形\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n";
+    std::string russian = "# " + std::string(40, ' ') + "\n";
+    for (int i = 0; i < 40; ++i) {
+        russian.insert(2, "Треугольник, который можно свободно менять. ");
+    }
+    russian += "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     auto at = [](int line, std::size_t offset) {
         return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
                ", at offset " + std::to_string(offset) + "\n";
@@ -113,6 +149,8 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
          at(1 + static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.size())},
         {"UTF-8 text with a stray NUL byte", "model.obj", chinese + nul + "f 1 2 3\r\n",
          at(5, chinese.size())},
+        {"UTF-8 text mostly in Russian with a stray NUL byte", "model.obj",
+         russian + nul + "f 1 2 3\n", at(5, russian.size())},
         {"binary data", "model.obj", std::string("GOBJ\0\\\0\n\08\0\x04\0\x9a\0\xff", 16),
          at(1, 4)},
     };
