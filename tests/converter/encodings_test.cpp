@@ -69,28 +69,11 @@ std::string encoded(const std::string& utf8, const char* code) {
     return out;
 }
 
-// Documents and OBJ files that begin with a comment in Chinese, saved in
-// UTF-16 or UTF-32 without a byte order mark: their first characters are no
-// ASCII, yet each is named by its code.
+// Documents and OBJ files that begin with a comment in Chinese or Russian,
+// saved in UTF-16 or UTF-32 without a byte order mark: their first
+// characters are no ASCII, and a long comment above a small model puts most
+// of the text past the first 256 characters, yet each is named by its code.
 TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
-    std::string dae = ReadFileText(Fixture("dae_base.dae"));
-    dae = "<!-- 一个三角形，由导出器写出 -->\n" + dae.substr(dae.find('\n') + 1);
-    const std::string obj = "# 一个三角形，由导出器写出\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
-    struct Case {
-        const char* code;
-        const std::string& message;
-    } cases[] = {
-        {"UTF-16LE", kUtf16}, {"UTF-16BE", kUtf16}, {"UTF-32LE", kUtf32}, {"UTF-32BE", kUtf32}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", encoded(dae, c.code)), c.message) << c.code;
-        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", encoded(obj, c.code)), c.message) << c.code;
-    }
-}
-
-// Text mostly of characters past the first 256 (a long comment in Chinese or
-// in Russian above a small model), saved without a byte order mark, is
-// named by its code too: its bytes are no UTF-8 text with stray NUL bytes.
-TEST(Encodings, UnicodeMostlyPastLatin1IsNamedWithoutAByteOrderMark) {
     std::string chinese, russian;
     for (int i = 0; i < 300; ++i) {
         chinese += "这个模型由设计师制作，可以自由使用和修改。";
@@ -105,16 +88,19 @@ TEST(Encodings, UnicodeMostlyPastLatin1IsNamedWithoutAByteOrderMark) {
     } cases[] = {
         {"UTF-16LE", kUtf16}, {"UTF-16BE", kUtf16}, {"UTF-32LE", kUtf32}, {"UTF-32BE", kUtf32}};
     for (const Case& c : cases) {
-        for (const std::string& comment : {chinese, russian}) {
+        for (const std::string& comment :
+             {std::string("一个三角形，由导出器写出"), chinese, russian}) {
+            std::string what =
+                std::string(c.code) + ", " + std::to_string(comment.size()) + " bytes";
+            EXPECT_EQ(RefusedOverAnOldOutput("model.dae",
+                                             encoded("<!-- " + comment + " -->\n" + dae, c.code)),
+                      c.message)
+                << what;
             EXPECT_EQ(
                 RefusedOverAnOldOutput("model.obj", encoded("# " + comment + "\n" + obj, c.code)),
                 c.message)
-                << c.code << ": " << comment.substr(0, 6);
+                << what;
         }
-        EXPECT_EQ(RefusedOverAnOldOutput("model.dae",
-                                         encoded("<!-- " + chinese + " -->\n" + dae, c.code)),
-                  c.message)
-            << c.code;
     }
 }
 
