@@ -114,11 +114,15 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
         fifth = dae.find('\n', fifth) + 1;
     }
     std::string chinese = "# 一个三角形\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n";
-    std::string russian = "# " + std::string(40, ' ') + "\n";
+    std::string russian = "# ";
     for (int i = 0; i < 40; ++i) {
-        russian.insert(2, "Треугольник, который можно свободно менять. ");
+        russian += "Треугольник, который можно свободно менять. ";
     }
-    russian += "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    russian += "\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    // 59 bytes: the NUL byte after them pairs with the last line feed into a
+    // line feed of UTF-16.
+    const std::string latin1 =
+        "# Mod\xE8le cr\xE9\xE9 par l'auteur\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     auto at = [](int line, std::size_t offset) {
         return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
                ", at offset " + std::to_string(offset) + "\n";
@@ -137,6 +141,8 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
          at(5, chinese.size())},
         {"UTF-8 text mostly in Russian with a stray NUL byte", "model.obj",
          russian + nul + "f 1 2 3\n", at(5, russian.size())},
+        {"Latin-1 text with a NUL byte after its last line", "model.obj", latin1 + nul,
+         at(6, latin1.size())},
         {"binary data", "model.obj", std::string("GOBJ\0\\\0\n\08\0\x04\0\x9a\0\xff", 16),
          at(1, 4)},
     };

@@ -141,10 +141,11 @@ bool readsAsUtf8(const std::vector<char>& text) {
 // that code: each of its characters (a unit, or in UTF-16 a surrogate pair)
 // one that a text may hold, and either at least a quarter of them among the
 // first 256, as a model's markup and numbers are, or its bytes no UTF-8 text
-// (utf8 false) while its lines break in that code, as in a model below a long
-// comment in Chinese. So UTF-16 or UTF-32 text is known from all of it,
-// whatever it begins with, while neither binary data nor UTF-8 text with a
-// stray NUL byte reads as such.
+// (utf8 false) while two line breaks or more stand in that code, as in a
+// model below a long comment in Chinese. So UTF-16 or UTF-32 text is known
+// from all of it, whatever it begins with, while neither binary data nor
+// UTF-8 or Latin-1 text with a stray NUL byte (after a line feed, say) reads
+// as such.
 bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian, bool utf8) {
     std::size_t units = (text.size() - 1) / width;
     auto unit = [&](std::size_t u) {
@@ -170,7 +171,7 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
         firstOnes += c < 0x100;
         lineBreaks += c == '\n' || c == '\r';
     }
-    return characters > 0 && (4 * firstOnes >= characters || (!utf8 && lineBreaks > 0));
+    return characters > 0 && (4 * firstOnes >= characters || (!utf8 && lineBreaks > 1));
 }
 
 // The refusal of a file whose first NUL byte stands at at: no text holds one.
