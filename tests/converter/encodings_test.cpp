@@ -72,7 +72,9 @@ std::string encoded(const std::string& utf8, const char* code) {
 // Documents and OBJ files that begin with a comment in Chinese or Russian,
 // saved in UTF-16 or UTF-32 without a byte order mark: their first
 // characters are no ASCII, and a long comment above a small model puts most
-// of the text past the first 256 characters, yet each is named by its code.
+// of the text past the first 256 characters, yet each is named by its code;
+// so is text that ends in a NUL character, as a program leaves that writes
+// out a string of wide characters with its terminator.
 TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
     std::string chinese, russian;
     for (int i = 0; i < 300; ++i) {
@@ -101,6 +103,8 @@ TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
                 c.message)
                 << what;
         }
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", encoded(obj + '\0', c.code)), c.message)
+            << c.code << ", ended by a NUL character";
     }
 }
 

@@ -156,6 +156,11 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
         }
         return value;
     };
+    // Zero units after the text (a string's terminator, or padding) are none
+    // of its characters.
+    while (units > 0 && unit(units - 1) == 0) {
+        --units;
+    }
     auto between = [](u64 c, u64 low, u64 high) { return c >= low && c <= high; };
     std::size_t characters = 0, firstOnes = 0, lineBreaks = 0;
     for (std::size_t u = 0; u < units; ++u, ++characters) {
