@@ -110,8 +110,8 @@ bool startsWithMark(const std::vector<char>& text, std::size_t width) {
 // each a character that a text may hold.
 bool readsAsUtf8(const std::vector<char>& text) {
     std::size_t size = text.size() - 1;
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     for (std::size_t i = 0; i < size;) {
-        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
         u64 c = byte(i);
         std::size_t length = c < 0x80   ? 1
                              : c < 0xC0 ? 0
