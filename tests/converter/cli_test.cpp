@@ -304,13 +304,21 @@ TEST(Cli, RulesThatCannotBeReadOrHoldNoRuleAreRefusedKeepingTheOldOutput) {
     }
 }
 
-// An input of no byte, or of a UTF-8 byte order mark only (what a copy cut
-// short leaves), is refused in either format, the old output kept.
+// An input of no byte, or of a byte order mark only (what a copy cut short
+// leaves, or an editor saves of an empty text in UTF-8, UTF-16 or UTF-32), is
+// refused as empty in either format, the old output kept: saving it as UTF-8
+// would not help.
 TEST(Cli, AnEmptyInputIsRefusedKeepingTheOldOutput) {
+    const std::string marks[] = {"",
+                                 "\xEF\xBB\xBF",
+                                 "\xFF\xFE",
+                                 "\xFE\xFF",
+                                 std::string("\xFF\xFE\0\0", 4),
+                                 std::string("\0\0\xFE\xFF", 4)};
     for (const char* name : {"model.obj", "model.dae"}) {
-        for (const char* text : {"", "\xEF\xBB\xBF"}) {
+        for (const std::string& text : marks) {
             EXPECT_EQ(RefusedOverAnOldOutput(name, text), "The input file is empty\n")
-                << name << " of " << std::strlen(text) << " bytes";
+                << name << " of " << text.size() << " bytes";
         }
     }
 }

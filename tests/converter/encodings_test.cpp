@@ -69,21 +69,42 @@ std::string encoded(const std::string& utf8, const char* code) {
     return out;
 }
 
-// Documents and OBJ files that begin with a comment in Chinese, saved in
-// UTF-16 or UTF-32 without a byte order mark: their first characters are no
-// ASCII, yet each is named by its code.
+// Documents and OBJ files that begin with a comment in Chinese or Russian,
+// saved in UTF-16 or UTF-32 without a byte order mark: their first
+// characters are no ASCII, and a long comment above a small model puts most
+// of the text past the first 256 characters, yet each is named by its code;
+// so is text that ends in a NUL character, as a program leaves that writes
+// out a string of wide characters with its terminator.
 TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
+    std::string chinese, russian;
+    for (int i = 0; i < 300; ++i) {
+        chinese += "这个模型由设计师制作，可以自由使用和修改。";
+        russian += "Эту модель сделал дизайнер, её можно свободно менять. ";
+    }
     std::string dae = ReadFileText(Fixture("dae_base.dae"));
-    dae = "<!-- 一个三角形，由导出器写出 -->\n" + dae.substr(dae.find('\n') + 1);
-    const std::string obj = "# 一个三角形，由导出器写出\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    dae = dae.substr(dae.find('\n') + 1);
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     struct Case {
         const char* code;
         const std::string& message;
     } cases[] = {
         {"UTF-16LE", kUtf16}, {"UTF-16BE", kUtf16}, {"UTF-32LE", kUtf32}, {"UTF-32BE", kUtf32}};
     for (const Case& c : cases) {
-        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", encoded(dae, c.code)), c.message) << c.code;
-        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", encoded(obj, c.code)), c.message) << c.code;
+        for (const std::string& comment :
+             {std::string("一个三角形，由导出器写出"), chinese, russian}) {
+            std::string what =
+                std::string(c.code) + ", " + std::to_string(comment.size()) + " bytes";
+            EXPECT_EQ(RefusedOverAnOldOutput("model.dae",
+                                             encoded("<!-- " + comment + " -->\n" + dae, c.code)),
+                      c.message)
+                << what;
+            EXPECT_EQ(
+                RefusedOverAnOldOutput("model.obj", encoded("# " + comment + "\n" + obj, c.code)),
+                c.message)
+                << what;
+        }
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", encoded(obj + '\0', c.code)), c.message)
+            << c.code << ", ended by a NUL character";
     }
 }
 
@@ -97,6 +118,15 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
         fifth = dae.find('\n', fifth) + 1;
     }
     std::string chinese = "# 一个三角形\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n";
+    std::string russian = "# ";
+    for (int i = 0; i < 40; ++i) {
+        russian += "Треугольник, который можно свободно менять. ";
+    }
+    russian += "\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    // 59 bytes: the NUL byte after them pairs with the last line feed into a
+    // line feed of UTF-16.
+    const std::string latin1 =
+        "# Mod\xE8le cr\xE9\xE9 par l'auteur\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     auto at = [](int line, std::size_t offset) {
         return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
                ", at offset " + std::to_string(offset) + "\n";
@@ -113,6 +143,10 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
          at(1 + static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.size())},
         {"UTF-8 text with a stray NUL byte", "model.obj", chinese + nul + "f 1 2 3\r\n",
          at(5, chinese.size())},
+        {"UTF-8 text mostly in Russian with a stray NUL byte", "model.obj",
+         russian + nul + "f 1 2 3\n", at(5, russian.size())},
+        {"Latin-1 text with a NUL byte after its last line", "model.obj", latin1 + nul,
+         at(6, latin1.size())},
         {"binary data", "model.obj", std::string("GOBJ\0\\\0\n\08\0\x04\0\x9a\0\xff", 16),
          at(1, 4)},
     };

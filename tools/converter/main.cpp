@@ -106,13 +106,47 @@ bool startsWithMark(const std::vector<char>& text, std::size_t width) {
     return littleMark || bigMark;
 }
 
+// Whether text, its NUL bytes aside, is UTF-8 text: whole sequences of UTF-8,
+// each a character that a text may hold.
+bool readsAsUtf8(const std::vector<char>& text) {
+    std::size_t size = text.size() - 1;
+    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    for (std::size_t i = 0; i < size;) {
+        u64 c = byte(i);
+        std::size_t length = c < 0x80   ? 1
+                             : c < 0xC0 ? 0
+                             : c < 0xE0 ? 2
+                             : c < 0xF0 ? 3
+                             : c < 0xF8 ? 4
+                                        : 0;
+        if (length == 0 || size - i < length) {
+            return false;
+        }
+        c &= 0xFF >> (length + (length > 1));
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((byte(i + k) & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        if (c != 0 && !isXmlCharacter(c)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // Whether text, read in units of width bytes in one byte order, is text in
 // that code: each of its characters (a unit, or in UTF-16 a surrogate pair)
-// one that a text may hold, and at least a quarter of them among the first
-// 256, as a model's markup and numbers are. So UTF-16 or UTF-32 text is known
+// one that a text may hold, and either at least a quarter of them among the
+// first 256, as a model's markup and numbers are, or its bytes no UTF-8 text
+// (utf8 false) while two line breaks or more stand in that code, as in a
+// model below a long comment in Chinese. So UTF-16 or UTF-32 text is known
 // from all of it, whatever it begins with, while neither binary data nor
-// UTF-8 text with a stray NUL byte reads as such.
-bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian) {
+// UTF-8 or Latin-1 text with a stray NUL byte (after a line feed, say) reads
+// as such.
+bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian, bool utf8) {
     std::size_t units = (text.size() - 1) / width;
     auto unit = [&](std::size_t u) {
         u64 value = 0;
@@ -122,8 +156,13 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
         }
         return value;
     };
+    // Zero units after the text (a string's terminator, or padding) are none
+    // of its characters.
+    while (units > 0 && unit(units - 1) == 0) {
+        --units;
+    }
     auto between = [](u64 c, u64 low, u64 high) { return c >= low && c <= high; };
-    std::size_t characters = 0, firstOnes = 0;
+    std::size_t characters = 0, firstOnes = 0, lineBreaks = 0;
     for (std::size_t u = 0; u < units; ++u, ++characters) {
         u64 c = unit(u);
         if (width == 2 && between(c, 0xD800, 0xDBFF) && u + 1 < units &&
@@ -135,8 +174,9 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
             return false;
         }
         firstOnes += c < 0x100;
+        lineBreaks += c == '\n' || c == '\r';
     }
-    return characters > 0 && 4 * firstOnes >= characters;
+    return characters > 0 && (4 * firstOnes >= characters || (!utf8 && lineBreaks > 1));
 }
 
 // The refusal of a file whose first NUL byte stands at at: no text holds one.
@@ -155,8 +195,8 @@ std::size_t textStart(const std::vector<char>& text) {
 }
 
 // Why the readers cannot read text, the whole input: it is empty (but for a
-// UTF-8 byte order mark), in UTF-16 or UTF-32, or no text at all; empty when
-// they can.
+// byte order mark), in UTF-16 or UTF-32, or no text at all; empty when they
+// can.
 std::string textRefusal(const std::vector<char>& text) {
     std::size_t size = text.size() - 1;
     if (size == textStart(text)) {
@@ -166,16 +206,17 @@ std::string textRefusal(const std::vector<char>& text) {
     const std::pair<std::size_t, const char*> codes[] = {{4, kUtf32}, {2, kUtf16}};
     for (auto [width, message] : codes) {
         if (startsWithMark(text, width)) {
-            return message;
+            return size == width ? kEmptyInput : message;
         }
     }
     const void* zero = std::memchr(text.data(), 0, size);
     if (zero == nullptr) {
         return "";
     }
+    bool utf8 = readsAsUtf8(text);
     for (auto [width, message] : codes) {
         for (bool bigEndian : {false, true}) {
-            if (readsAsUnicode(text, width, bigEndian)) {
+            if (readsAsUnicode(text, width, bigEndian, utf8)) {
                 return message;
             }
         }
