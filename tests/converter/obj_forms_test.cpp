@@ -306,6 +306,8 @@ TEST(ObjForms, PositionLinesThatHoldMoreThanAPosition) {
          "(x y z r g b)"},
         {"v 0 0 0\nv 1 0 0 1 1 1 1 1\nv 0 1 0 1\nf 1 2 3\n",
          "2 \"v\" lines hold more than a position, the first (line 2) holds 8 numbers"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0 1\nf 1 2 3\n",
+         "the \"v\" line on line 3 holds more than a position: a weight (x y z w)"},
     };
     for (const Case& c : cases) {
         Converted done = convertText(c.text);

@@ -453,7 +453,11 @@ void warnOfShortFaces(const ObjReader& r) {
 }
 
 void warnOfWhatWasLeft(const ObjReader& r) {
-    if (r.longPositions > 0) {
+    if (r.longPositions == 1) {
+        std::printf("Warning: the \"v\" line on line %zu holds more than a position: %s; only "
+                    "x y z were read\n",
+                    r.firstLongPosition, besidePosition(r.firstLongPositionNumbers).c_str());
+    } else if (r.longPositions > 1) {
         std::printf("Warning: %zu \"v\" lines hold more than a position, the first (line %zu) "
                     "holds %s; only x y z were read\n",
                     r.longPositions, r.firstLongPosition,
