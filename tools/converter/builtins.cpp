@@ -502,13 +502,16 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
 }
 
 // A geometry that gives no mesh: a node that places it places nothing. Said
-// with what it holds, unless each of its elements of triangles was already
-// said to hold none.
+// with what it holds (a <spline> or a <convex_mesh> holds no <mesh>), unless
+// each of its elements of triangles was already said to hold none.
 void leaveOut(RuleEngine& e, const std::string& geometry, const std::string& id, bool said) {
     if (!id.empty()) {
         e.writer->emptyGeometries.insert(id);
     }
-    if (otherFaceCount(e, true) > 0) {
+    if (findGatheredTag(e, "mesh") == nullptr) {
+        std::printf("Warning: the geometry %s holds no <mesh>; it was left out\n",
+                    geometry.c_str());
+    } else if (otherFaceCount(e, true) > 0) {
         std::printf("Warning: the geometry %s holds lines and no triangles; it was left out\n",
                     geometry.c_str());
     } else if (!said) {
