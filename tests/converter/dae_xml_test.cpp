@@ -195,6 +195,17 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "<x:node name=\"N2\"><x:instance_geometry url=\"#gC\"/></x:node>"
              "</x:node>",
          "MeshA(0,0,0)[MeshC(0,0,0)]"},
+        {"elements of another default namespace inside <extra>, and after it COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><extra><technique profile=\"F\" "
+         "xmlns=\"urn:x-other\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
+         "</technique></extra><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
+         "name=\"N2\"><translate>0 1 0</translate><instance_geometry url=\"#gC\"/></node>",
+         "MeshA(0,0,0) MeshC(0,1,0)"},
+        {"COLLADA's namespace made the default again inside another",
+         "<node id=\"n1\" name=\"N1\" xmlns=\"urn:x-other\"><instance_geometry url=\"#gA\"/>"
+         "<node id=\"n2\" name=\"N2\" xmlns=\"" +
+             kCollada14 + "\"><instance_geometry url=\"#gB\"/></node></node>",
+         "MeshB(0,0,0)"},
         {"a prefix after the element that bound it",
          "<x:node " + kBindX14 +
              " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/>"

@@ -31,6 +31,9 @@
 // COLLADA's namespace (1.4's or 1.5's), in the element that binds it or one
 // inside, has the name it has without the prefix; any other prefix stays
 // part of its name, so that another program's elements are none of COLLADA's.
+// So are the elements without a prefix where an element inside the root makes
+// another namespace the default (xmlns="..."); the root's own default
+// namespace is taken for COLLADA's, whatever it names.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
