@@ -362,6 +362,40 @@ TEST(DaeXml, ElementsOfCOLLADAsNamespaceAreReadUnderAnyPrefix) {
     }
 }
 
+// assimp reads no prefixed document: where a prefixed document stops with a
+// way on through assimp (faces that are not read, a list past the limit),
+// the way on says how to write it without its prefix first.
+TEST(DaeXml, AWayOnThroughAssimpSaysHowToLeaveThePrefixOut) {
+    std::string values;
+    for (std::size_t i = 0; i <= 1048576; ++i) {
+        values += "0 ";
+    }
+    struct Case {
+        const char* what;
+        std::string plain;
+        const char* prefix;
+    } cases[] = {
+        {"faces that are not read", ReadFileText(Fixture("dae_polylist.dae")), "c"},
+        {"a list past the limit", document("", triangleMesh("gA", values)), "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshwrightRun plain = ConvertTextWithShippedRules("model.dae", c.plain);
+        MeshwrightRun run =
+            ConvertTextWithShippedRules("model.dae", prefixed(c.plain, c.prefix, kCollada14));
+        ASSERT_EQ(plain.status, 1) << plain.out;
+        EXPECT_EQ(run.status, 1);
+        const std::string p = c.prefix;
+        EXPECT_EQ(run.out, plain.out.substr(0, plain.out.size() - 1) +
+                               ". assimp reads no namespace prefix: write the document without "
+                               "its prefix " +
+                               p + ": first, as sed -e 's/<\\(\\/\\?\\)" + p +
+                               ":/<\\1/g' -e 's/xmlns:" + p +
+                               "=/xmlns=/' in.dae > plain.dae does, and use plain.dae in place "
+                               "of in.dae\n");
+    }
+}
+
 // Wherever a document is cut, what is left does not close: every cut from
 // its first byte to the end of </COLLADA> is refused, the whole is not.
 TEST(DaeXml, EveryCutOfADocumentIsRefused) {

@@ -498,7 +498,8 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
                          "Meshwright out.dae out.pwn (the materials and nodes are kept), or go "
                          "through OBJ: assimp export in.dae out.obj -tri, "
                          "then Meshwright out.obj out.pwn (one mesh with a default material: the "
-                         "materials, names and nodes are lost)\n");
+                         "materials, names and nodes are lost)" +
+                         withoutPrefixFirst(e) + "\n");
 }
 
 // A geometry that gives no mesh: a node that places it places nothing. Said

@@ -426,7 +426,7 @@ struct Markup::Reader {
     // <node> where xmlns:c names it. An element without a prefix where
     // xmlns="..." makes another namespace the default (another program's
     // elements inside an <extra>) gets a name that none of COLLADA's is.
-    std::string elementName(i32 from, i32 to) const {
+    std::string elementName(i32 from, i32 to) {
         std::string name = lowerText(text.data() + from, static_cast<std::size_t>(to - from));
         std::size_t colon = name.find(':');
         if (colon == std::string::npos) {
@@ -436,7 +436,13 @@ struct Markup::Reader {
             return name;
         }
         std::string prefix(text.substr(static_cast<std::size_t>(from), colon));
-        return boundToCollada(prefix, false) ? name.substr(colon + 1) : name;
+        if (!boundToCollada(prefix, false)) {
+            return name;
+        }
+        if (m.colladaPrefix_.empty()) {
+            m.colladaPrefix_ = prefix;
+        }
+        return name.substr(colon + 1);
     }
 
     // Binds the prefixes that the attributes xmlns:prefix="namespace" of the

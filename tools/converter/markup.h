@@ -87,6 +87,9 @@ class Markup {
     const std::string& fault() const { return fault_; }
     // Whether a text or an attribute value holds a reference.
     bool holdsReferences() const { return references_; }
+    // The prefix of the first element written with a prefix bound to
+    // COLLADA's namespace ("c" of <c:COLLADA>); empty when there is none.
+    const std::string& colladaPrefix() const { return colladaPrefix_; }
 
   private:
     struct Reader;
@@ -123,6 +126,7 @@ class Markup {
     mutable std::unordered_map<std::string, std::vector<i32>> attributesSearched_;
     std::string fault_;
     bool references_ = false;
+    std::string colladaPrefix_;
 };
 
 // The text with every reference that XML defines read as the character it
