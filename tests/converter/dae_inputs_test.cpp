@@ -537,6 +537,8 @@ const std::string kNoIndexArray = "Couldn't find index array for mesh\n";
 // with a polygon of more than three corners, <polygons>, strips or fans)
 // stops the conversion, saying what the geometry holds in place of
 // triangles; a <polylist> of triangles beside them does not make them read.
+// A <polylist> of indices whose <vcount> counts no polygon (which assimp
+// cannot read either) is said to be one.
 TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
     const std::string kTriangulate =
         " in place of <triangles>: triangulate the model first (most exporters have an "
@@ -553,6 +555,13 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         }
         return text;
     };
+    auto withCounts = [&](const char* vcount) {
+        std::string text = base;
+        return text.replace(text.find("<vcount>3 4</vcount>"), 20, vcount);
+    };
+    const std::string kUnsized = "The geometry tri has a <polylist> whose <vcount> is empty or "
+                                 "missing, so the sizes of its polygons are not known: export "
+                                 "the model again\n";
     std::string besideTriangles = base;
     besideTriangles.insert(besideTriangles.find("<polylist"),
                            "<polylist material=\"red\" count=\"1\"><input semantic=\"VERTEX\" "
@@ -569,6 +578,8 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         {"trifans", renamed("trifans"), "The geometry tri holds <trifans>" + kTriangulate},
         {"a polylist of triangles beside", besideTriangles,
          "The geometry tri holds <polylist>" + kTriangulate},
+        {"a polylist without a <vcount>", withCounts(""), kUnsized},
+        {"a polylist of an empty <vcount>", withCounts("<vcount> </vcount>"), kUnsized},
     };
     for (const Case& c : cases) {
         MeshwrightRun run = ConvertTextWithShippedRules("model.dae", c.text);
