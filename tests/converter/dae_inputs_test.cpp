@@ -537,6 +537,8 @@ const std::string kNoIndexArray = "Couldn't find index array for mesh\n";
 // with a polygon of more than three corners, <polygons>, strips or fans)
 // stops the conversion, saying what the geometry holds in place of
 // triangles; a <polylist> of triangles beside them does not make them read.
+// A <polylist> of indices whose <vcount> counts no polygon (which assimp
+// cannot read either) is said to be one.
 TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
     const std::string kTriangulate =
         " in place of <triangles>: triangulate the model first (most exporters have an "
@@ -553,6 +555,13 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         }
         return text;
     };
+    auto withCounts = [&](const char* vcount) {
+        std::string text = base;
+        return text.replace(text.find("<vcount>3 4</vcount>"), 20, vcount);
+    };
+    const std::string kUnsized = "The geometry tri has a <polylist> whose <vcount> is empty or "
+                                 "missing, so the sizes of its polygons are not known: export "
+                                 "the model again\n";
     std::string besideTriangles = base;
     besideTriangles.insert(besideTriangles.find("<polylist"),
                            "<polylist material=\"red\" count=\"1\"><input semantic=\"VERTEX\" "
@@ -569,6 +578,8 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         {"trifans", renamed("trifans"), "The geometry tri holds <trifans>" + kTriangulate},
         {"a polylist of triangles beside", besideTriangles,
          "The geometry tri holds <polylist>" + kTriangulate},
+        {"a polylist without a <vcount>", withCounts(""), kUnsized},
+        {"a polylist of an empty <vcount>", withCounts("<vcount> </vcount>"), kUnsized},
     };
     for (const Case& c : cases) {
         MeshwrightRun run = ConvertTextWithShippedRules("model.dae", c.text);
@@ -584,53 +595,67 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
 }
 
 // The two-triangles fixture (the geometry Box01 of two <triangles> and a
-// <lines>, placed by the node Box01) with a geometry Wire whose mesh holds
-// primitives, placed by a node that holds a further node placing Box01.
-std::string withWire(const std::string& primitives) {
-    const std::string kWire =
-        "<geometry id=\"Wire-mesh\" name=\"Wire\"><mesh><source id=\"Wire-pos\"><float_array "
-        "id=\"Wire-pos-array\" count=\"9\">0 0 0 1 0 0 1 1 0</float_array><technique_common>"
-        "<accessor count=\"3\" stride=\"3\"/></technique_common></source><vertices "
-        "id=\"Wire-vtx\"><input semantic=\"POSITION\" source=\"#Wire-pos\"/></vertices>";
+// <lines>, placed by the node Box01) with a geometry Wire of the content
+// given, placed by a node that holds a further node placing Box01.
+std::string withWire(const std::string& content) {
     const std::string kNode =
         "<node id=\"WireNode\" name=\"WireNode\"><translate>0 0 5</translate><instance_geometry "
         "url=\"#Wire-mesh\"/><node id=\"Inner\" name=\"Inner\"><instance_geometry "
         "url=\"#Box01-mesh\"/></node></node>\n";
     std::string text = ReadFileText(Fixture("dae_two_triangles.dae"));
-    text.insert(text.find("  </library_geometries>"), kWire + primitives + "</mesh></geometry>\n");
+    text.insert(text.find("  </library_geometries>"),
+                "<geometry id=\"Wire-mesh\" name=\"Wire\">" + content + "</geometry>\n");
     return text.insert(text.find("    </visual_scene>"), kNode);
 }
 
-// A geometry of lines (edges, which have no face) or of no primitive at all
-// is left out with a warning that names it; the rest of the document
-// converts, and a node that places the geometry places nothing, the node
-// inside it standing in its place.
+// The content of a geometry whose <mesh> holds three positions and the
+// primitives given.
+std::string wireMesh(const std::string& primitives) {
+    return "<mesh><source id=\"Wire-pos\"><float_array id=\"Wire-pos-array\" count=\"9\">0 0 0 "
+           "1 0 0 1 1 0</float_array><technique_common><accessor count=\"3\" "
+           "stride=\"3\"/></technique_common></source><vertices id=\"Wire-vtx\"><input "
+           "semantic=\"POSITION\" source=\"#Wire-pos\"/></vertices>" +
+           primitives + "</mesh>";
+}
+
+// A geometry of lines (edges, which have no face), of no primitive at all or
+// without a <mesh> (a curve, a collision hull) is left out with a warning
+// that names it; the rest of the document converts, and a node that places
+// the geometry places nothing, the node inside it standing in its place.
 TEST(DaeInputs, AGeometryOfLinesOrOfNothingIsLeftOut) {
     const std::string kLines = "Warning: the geometry Wire holds lines and no triangles; it was "
                                "left out";
+    const std::string kNoMesh = "Warning: the geometry Wire holds no <mesh>; it was left out";
     const std::string kVertex = "<input semantic=\"VERTEX\" source=\"#Wire-vtx\" offset=\"0\"/>";
     struct Case {
         const char* what;
-        std::string primitives;
+        std::string content;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"lines", "<lines count=\"1\">" + kVertex + "<p>0 1</p></lines>", {kLines}},
+        {"lines", wireMesh("<lines count=\"1\">" + kVertex + "<p>0 1</p></lines>"), {kLines}},
         {"linestrips",
-         "<linestrips count=\"1\">" + kVertex + "<p>0 1 2</p></linestrips>",
+         wireMesh("<linestrips count=\"1\">" + kVertex + "<p>0 1 2</p></linestrips>"),
          {kLines}},
         {"lines and an empty <triangles>",
-         "<triangles count=\"0\"/><lines count=\"2\">" + kVertex +
-             "<p>0 1 1 2</p></lines><lines count=\"1\">" + kVertex + "<p>0 2</p></lines>",
+         wireMesh("<triangles count=\"0\"/><lines count=\"2\">" + kVertex +
+                  "<p>0 1 1 2</p></lines><lines count=\"1\">" + kVertex + "<p>0 2</p></lines>"),
          {"Warning: mesh Wire: a <triangles> holds no triangles (count 0 and no <p>); it was left "
           "out",
           kLines}},
         {"no primitive",
-         "",
+         wireMesh(""),
          {"Warning: the geometry Wire holds neither triangles nor lines; it was left out"}},
+        {"a <spline>",
+         "<spline closed=\"false\"><source id=\"Wire-pos\"><float_array id=\"Wire-pos-array\" "
+         "count=\"6\">0 0 0 1 0 0</float_array></source><control_vertices><input "
+         "semantic=\"POSITION\" source=\"#Wire-pos\"/></control_vertices></spline>",
+         {kNoMesh}},
+        {"a <convex_mesh>", "<convex_mesh convex_hull_of=\"#Box01-mesh\"/>", {kNoMesh}},
+        {"no content", "", {kNoMesh}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MeshwrightRun run = ConvertTextWithShippedRules("wire.dae", withWire(c.primitives));
+        MeshwrightRun run = ConvertTextWithShippedRules("wire.dae", withWire(c.content));
         ASSERT_EQ(run.status, 0) << run.out;
         std::vector<std::string> warnings = {
             "Warning: mesh Box01: 1 elements other than <triangles> were not converted"};

@@ -195,6 +195,17 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "<x:node name=\"N2\"><x:instance_geometry url=\"#gC\"/></x:node>"
              "</x:node>",
          "MeshA(0,0,0)[MeshC(0,0,0)]"},
+        {"elements of another default namespace inside <extra>, and after it COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><extra><technique profile=\"F\" "
+         "xmlns=\"urn:x-other\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
+         "</technique></extra><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
+         "name=\"N2\"><translate>0 1 0</translate><instance_geometry url=\"#gC\"/></node>",
+         "MeshA(0,0,0) MeshC(0,1,0)"},
+        {"COLLADA's namespace made the default again inside another",
+         "<node id=\"n1\" name=\"N1\" xmlns=\"urn:x-other\"><instance_geometry url=\"#gA\"/>"
+         "<node id=\"n2\" name=\"N2\" xmlns=\"" +
+             kCollada14 + "\"><instance_geometry url=\"#gB\"/></node></node>",
+         "MeshB(0,0,0)"},
         {"a prefix after the element that bound it",
          "<x:node " + kBindX14 +
              " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/>"
@@ -348,6 +359,40 @@ TEST(DaeXml, ElementsOfCOLLADAsNamespaceAreReadUnderAnyPrefix) {
         EXPECT_EQ(run.status, 0) << prefix;
         EXPECT_EQ(run.out, plain.out) << prefix;
         EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn"))) << prefix;
+    }
+}
+
+// assimp reads no prefixed document: where a prefixed document stops with a
+// way on through assimp (faces that are not read, a list past the limit),
+// the way on says how to write it without its prefix first.
+TEST(DaeXml, AWayOnThroughAssimpSaysHowToLeaveThePrefixOut) {
+    std::string values;
+    for (std::size_t i = 0; i <= 1048576; ++i) {
+        values += "0 ";
+    }
+    struct Case {
+        const char* what;
+        std::string plain;
+        const char* prefix;
+    } cases[] = {
+        {"faces that are not read", ReadFileText(Fixture("dae_polylist.dae")), "c"},
+        {"a list past the limit", document("", triangleMesh("gA", values)), "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshwrightRun plain = ConvertTextWithShippedRules("model.dae", c.plain);
+        MeshwrightRun run =
+            ConvertTextWithShippedRules("model.dae", prefixed(c.plain, c.prefix, kCollada14));
+        ASSERT_EQ(plain.status, 1) << plain.out;
+        EXPECT_EQ(run.status, 1);
+        const std::string p = c.prefix;
+        EXPECT_EQ(run.out, plain.out.substr(0, plain.out.size() - 1) +
+                               ". assimp reads no namespace prefix: write the document without "
+                               "its prefix " +
+                               p + ": first, as sed -e 's/<\\(\\/\\?\\)" + p +
+                               ":/<\\1/g' -e 's/xmlns:" + p +
+                               "=/xmlns=/' in.dae > plain.dae does, and use plain.dae in place "
+                               "of in.dae\n");
     }
 }
 

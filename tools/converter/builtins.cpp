@@ -436,14 +436,27 @@ const GatheredElements* indexList(const TagRecord& part) {
     return p != nullptr ? childElements("index_array", p) : nullptr;
 }
 
+// The corner counts of a <polylist>'s polygons (its <vcount>), when it has
+// any.
+const GatheredElements* polygonSizes(const TagRecord& polylist) {
+    const TagRecord* vcount = childTag("vcount", &polylist, 0);
+    const GatheredElements* counts = vcount != nullptr ? childElements("vcount", vcount) : nullptr;
+    return counts != nullptr && counts->size() != 0 ? counts : nullptr;
+}
+
+// A <polylist> whose <p> holds indices but that counts no polygon's corners
+// (an empty <vcount>, or none): its polygons' sizes are not known.
+bool unsized(const TagRecord* polylist) {
+    const GatheredElements* list = indexList(*polylist);
+    return polygonSizes(*polylist) == nullptr && list != nullptr && list->size() != 0;
+}
+
 // A <polylist> whose every polygon is a triangle (each <vcount> 3) reads as
 // a <triangles>; one without a polygon does so unless it holds indices.
 bool holdsTrianglesOnly(const TagRecord& polylist) {
-    const TagRecord* vcount = childTag("vcount", &polylist, 0);
-    const GatheredElements* counts = vcount != nullptr ? childElements("vcount", vcount) : nullptr;
-    if (counts == nullptr || counts->size() == 0) {
-        const GatheredElements* list = indexList(polylist);
-        return list == nullptr || list->size() == 0;
+    const GatheredElements* counts = polygonSizes(polylist);
+    if (counts == nullptr) {
+        return !unsized(&polylist);
     }
     for (std::size_t i = 0; i < counts->size(); ++i) {
         if (toInt(counts->value(i)) != 3) {
@@ -486,6 +499,13 @@ void warnOfOtherPrimitives(const RuleEngine& e, const std::string& mesh) {
 // Stops the run for a geometry whose faces lie in elements that are not
 // read, saying which.
 bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
+    std::vector<TagRecord*> polylists = gatheredTags(e, "polylist");
+    if (std::any_of(polylists.begin(), polylists.end(), unsized)) {
+        return refuse(e, kNoIndexArray + ("The geometry " + geometry +
+                                          " has a <polylist> whose <vcount> is empty or missing, "
+                                          "so the sizes of its polygons are not known: export the "
+                                          "model again\n"));
+    }
     std::string held;
     for (const OtherFaces& kind : kOtherFaces) {
         if (unreadCount(e, kind) > 0) {
@@ -498,17 +518,21 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
                          "Meshwright out.dae out.pwn (the materials and nodes are kept), or go "
                          "through OBJ: assimp export in.dae out.obj -tri, "
                          "then Meshwright out.obj out.pwn (one mesh with a default material: the "
-                         "materials, names and nodes are lost)\n");
+                         "materials, names and nodes are lost)" +
+                         withoutPrefixFirst(e) + "\n");
 }
 
 // A geometry that gives no mesh: a node that places it places nothing. Said
-// with what it holds, unless each of its elements of triangles was already
-// said to hold none.
+// with what it holds (a <spline> or a <convex_mesh> holds no <mesh>), unless
+// each of its elements of triangles was already said to hold none.
 void leaveOut(RuleEngine& e, const std::string& geometry, const std::string& id, bool said) {
     if (!id.empty()) {
         e.writer->emptyGeometries.insert(id);
     }
-    if (otherFaceCount(e, true) > 0) {
+    if (findGatheredTag(e, "mesh") == nullptr) {
+        std::printf("Warning: the geometry %s holds no <mesh>; it was left out\n",
+                    geometry.c_str());
+    } else if (otherFaceCount(e, true) > 0) {
         std::printf("Warning: the geometry %s holds lines and no triangles; it was left out\n",
                     geometry.c_str());
     } else if (!said) {

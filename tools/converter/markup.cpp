@@ -414,41 +414,62 @@ struct Markup::Reader {
         return entry->second;
     }
 
+    // Whether the innermost binding of the prefix ("" for the default
+    // namespace) names COLLADA's namespace; unbound where it is not bound.
+    bool boundToCollada(const std::string& prefix, bool unbound) const {
+        auto found = bound.find(prefix);
+        return found == bound.end() || found->second.empty() ? unbound : found->second.back();
+    }
+
     // The name [from, to) of an element in lower case; without its prefix
     // where that is bound to COLLADA's namespace, so that <c:node> is a
-    // <node> where xmlns:c names it.
-    std::string elementName(i32 from, i32 to) const {
+    // <node> where xmlns:c names it. An element without a prefix where
+    // xmlns="..." makes another namespace the default (another program's
+    // elements inside an <extra>) gets a name that none of COLLADA's is.
+    std::string elementName(i32 from, i32 to) {
         std::string name = lowerText(text.data() + from, static_cast<std::size_t>(to - from));
         std::size_t colon = name.find(':');
-        if (colon == std::string::npos || colon + 1 == name.size()) {
+        if (colon == std::string::npos) {
+            return boundToCollada("", true) ? name : ":" + name;
+        }
+        if (colon == 0 || colon + 1 == name.size()) {
             return name;
         }
-        auto found = bound.find(std::string(text.substr(static_cast<std::size_t>(from), colon)));
-        bool collada = found != bound.end() && !found->second.empty() && found->second.back();
-        return collada ? name.substr(colon + 1) : name;
+        std::string prefix(text.substr(static_cast<std::size_t>(from), colon));
+        if (!boundToCollada(prefix, false)) {
+            return name;
+        }
+        if (m.colladaPrefix_.empty()) {
+            m.colladaPrefix_ = prefix;
+        }
+        return name.substr(colon + 1);
     }
 
     // Binds the prefixes that the attributes xmlns:prefix="namespace" of the
-    // element declare, for the element and the elements inside it.
+    // element declare, and the default namespace that xmlns="namespace"
+    // declares, for the element and the elements inside it. The root's
+    // default namespace, whatever it names, is taken for COLLADA's.
     void bind(const MarkupElement& element) {
-        constexpr std::string_view kDeclaration = "xmlns:";
+        constexpr std::string_view kDefault = "xmlns", kPrefixed = "xmlns:";
         for (std::size_t a = static_cast<std::size_t>(element.attributes); a < m.attributes_.size();
              ++a) {
             const MarkupAttribute& attribute = m.attributes_[a];
             std::string_view name =
                 text.substr(static_cast<std::size_t>(attribute.nameAt),
                             static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt));
-            if (name.size() <= kDeclaration.size() ||
-                name.substr(0, kDeclaration.size()) != kDeclaration) {
+            bool ofDefault = name == kDefault;
+            if (!ofDefault && (name.size() <= kPrefixed.size() ||
+                               name.substr(0, kPrefixed.size()) != kPrefixed)) {
                 continue;
             }
             std::string value = readReferences(
                 text.substr(static_cast<std::size_t>(attribute.valueAt),
                             static_cast<std::size_t>(attribute.valueEnd - attribute.valueAt)));
-            std::string prefix(name.substr(kDeclaration.size()));
-            bound[prefix].push_back(std::find(std::begin(kColladaNamespaces),
-                                              std::end(kColladaNamespaces),
-                                              value) != std::end(kColladaNamespaces));
+            std::string prefix(ofDefault ? "" : name.substr(kPrefixed.size()));
+            bool collada = (ofDefault && element.depth == 0) ||
+                           std::find(std::begin(kColladaNamespaces), std::end(kColladaNamespaces),
+                                     value) != std::end(kColladaNamespaces);
+            bound[prefix].push_back(collada);
             bindings.emplace_back(prefix, static_cast<std::size_t>(element.depth));
         }
     }

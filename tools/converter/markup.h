@@ -31,6 +31,9 @@
 // COLLADA's namespace (1.4's or 1.5's), in the element that binds it or one
 // inside, has the name it has without the prefix; any other prefix stays
 // part of its name, so that another program's elements are none of COLLADA's.
+// So are the elements without a prefix where an element inside the root makes
+// another namespace the default (xmlns="..."); the root's own default
+// namespace is taken for COLLADA's, whatever it names.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
@@ -84,6 +87,9 @@ class Markup {
     const std::string& fault() const { return fault_; }
     // Whether a text or an attribute value holds a reference.
     bool holdsReferences() const { return references_; }
+    // The prefix of the first element written with a prefix bound to
+    // COLLADA's namespace ("c" of <c:COLLADA>); empty when there is none.
+    const std::string& colladaPrefix() const { return colladaPrefix_; }
 
   private:
     struct Reader;
@@ -120,6 +126,7 @@ class Markup {
     mutable std::unordered_map<std::string, std::vector<i32>> attributesSearched_;
     std::string fault_;
     bool references_ = false;
+    std::string colladaPrefix_;
 };
 
 // The text with every reference that XML defines read as the character it

@@ -26,7 +26,12 @@ const char kLongList[] =
     "Split the model's largest objects into smaller ones, or go through OBJ, which has no such "
     "limit: Blender's own OBJ export with its option to triangulate set, or assimp export in.dae "
     "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
-    "materials, names and nodes are lost)\n";
+    "materials, names and nodes are lost)";
+
+// Stops the run for a list past kMaxListValues values.
+i32 refuseLongList(RuleEngine& e) {
+    return ruleFailure(e, kLongList + withoutPrefixFirst(e) + "\n");
+}
 
 struct Command {
     const char* word;
@@ -212,7 +217,7 @@ bool readListReferences(RuleEngine& e, GatheredElements& list) {
         }
     }
     if (spans.size() > kMaxListValues) {
-        ruleFailure(e, kLongList);
+        refuseLongList(e);
         return false;
     }
     list.decoded = std::move(decoded);
@@ -365,6 +370,16 @@ bool readRules(RuleEngine& e, const char* path) {
         return false;
     }
     return parseRules(e, text.data(), text.size());
+}
+
+std::string withoutPrefixFirst(const RuleEngine& e) {
+    const std::string& prefix = e.markup.colladaPrefix();
+    if (prefix.empty()) {
+        return std::string();
+    }
+    return ". assimp reads no namespace prefix: write the document without its prefix " + prefix +
+           ": first, as sed -e 's/<\\(\\/\\?\\)" + prefix + ":/<\\1/g' -e 's/xmlns:" + prefix +
+           "=/xmlns=/' in.dae > plain.dae does, and use plain.dae in place of in.dae";
 }
 
 i32 ruleFailure(RuleEngine& e, const std::string& message) {
@@ -530,7 +545,7 @@ i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
         }
         if (i > valueStart) {
             if (out.size() == kMaxListValues) {
-                return ruleFailure(e, kLongList);
+                return refuseLongList(e);
             }
             out.push_back({static_cast<u32>(valueStart), static_cast<u32>(i - valueStart)});
         }

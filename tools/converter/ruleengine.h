@@ -184,6 +184,10 @@ i32 runRule(RuleEngine& engine, i32 index, i32 start, i32 end, const std::string
 
 // Stops the run with message; gives -1.
 i32 ruleFailure(RuleEngine& engine, const std::string& message);
+// For a document written with a namespace prefix, which assimp does not read,
+// the sentence that a way on through assimp ends with: how to write the
+// document without its prefix first. Empty for any other document.
+std::string withoutPrefixFirst(const RuleEngine& engine);
 
 // The element named tag (any letter case) whose start tag begins in
 // [start, end), the first of the shallowest there; with directOnly, only one
