@@ -323,6 +323,20 @@ TEST(Cli, AnEmptyInputIsRefusedKeepingTheOldOutput) {
     }
 }
 
+// A .dae without a <COLLADA> element (blanks, a link file of a version
+// control system in place of the model, another XML document) is no model:
+// it is refused, the old output kept, not written as an empty model.
+TEST(Cli, ADocumentWithoutCOLLADAIsRefusedKeepingTheOldOutput) {
+    for (const char* text :
+         {" \n", "junk", "version https://git-lfs.github.com/spec/v1\noid sha256:4d7a\nsize 12\n",
+          "<?xml version=\"1.0\"?>\n<kml><Placemark/></kml>\n"}) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", text),
+                  "Rules successfully read\nThe input file is no COLLADA document: it holds no "
+                  "<COLLADA> element\n")
+            << text;
+    }
+}
+
 TEST(Cli, AConversionReplacesTheOutputKeepingItsModeAndLinks) {
     std::string dir = MakeScratchDir();
     mode_t mask = umask(0);

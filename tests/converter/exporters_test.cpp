@@ -301,12 +301,10 @@ TEST(DaeExporters, DocumentsThatWouldShowNothingWarn) {
     const char* cameras = "<COLLADA><library_visual_scenes><visual_scene><node name=\"cam\">"
                           "<instance_camera url=\"#c\"/></node></visual_scene>"
                           "</library_visual_scenes></COLLADA>\n";
-    for (const char* text : {cameras, " \n", "junk"}) {
-        MeshwrightRun empty = ConvertTextWithShippedRules("empty.dae", text);
-        EXPECT_EQ(empty.status, 0) << text;
-        EXPECT_NE(empty.out.find("Warning: no triangles were written\n" + kDone), std::string::npos)
-            << empty.out;
-    }
+    MeshwrightRun empty = ConvertTextWithShippedRules("empty.dae", cameras);
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_NE(empty.out.find("Warning: no triangles were written\n" + kDone), std::string::npos)
+        << empty.out;
 }
 
 } // namespace

@@ -29,6 +29,7 @@ const char kNoOutput[] = "Unable to open output file\n";
 const char kWriteFailed[] = "Unable to write output file\n";
 const char kTooLarge[] = "The input file is too large\n";
 const char kEmptyInput[] = "The input file is empty\n";
+const char kNoCollada[] = "The input file is no COLLADA document: it holds no <COLLADA> element\n";
 const char kUtf16[] =
     "The input file is UTF-16 text, which is not read: save it as UTF-8 and convert it again\n";
 const char kUtf32[] =
@@ -244,8 +245,17 @@ int convertDae(const std::vector<char>& text, const char* path, PwnWriter& write
     RuleEngine engine;
     engine.links.documentPath = path;
     i32 length = static_cast<i32>(text.size() - 1);
-    if (!readRules(engine) || !readDocument(engine, text.data(), length) ||
-        !runRules(engine, text.data(), length, writer, root)) {
+    if (!readRules(engine) || !readDocument(engine, text.data(), length)) {
+        abandonOutput(writer);
+        return stop(engine.error.c_str());
+    }
+    // A text without a <COLLADA> element, such as a link file that stands in
+    // for a model not yet fetched, is no model to convert.
+    if (engine.markup.shallowest("COLLADA", 0, length) == nullptr) {
+        abandonOutput(writer);
+        return stop(kNoCollada);
+    }
+    if (!runRules(engine, text.data(), length, writer, root)) {
         abandonOutput(writer);
         return stop(engine.error.c_str());
     }
