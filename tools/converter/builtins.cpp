@@ -516,10 +516,8 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
                          " in place of <triangles>: triangulate the model first (most exporters "
                          "have an option), or with assimp: assimp export in.dae out.dae -tri, then "
                          "Meshwright out.dae out.pwn (the materials and nodes are kept), or go "
-                         "through OBJ: assimp export in.dae out.obj -tri, "
-                         "then Meshwright out.obj out.pwn (one mesh with a default material: the "
-                         "materials, names and nodes are lost)" +
-                         withoutPrefixFirst(e) + "\n");
+                         "through OBJ: " +
+                         kAssimpObjRoute + withoutPrefixFirst(e) + "\n");
 }
 
 // A geometry that gives no mesh: a node that places it places nothing. Said

@@ -24,13 +24,11 @@ const char kExecuted[] = "Rules were executed successfully!\n";
 const char kLongList[] =
     "An element list holds more than 1048576 values\n"
     "Split the model's largest objects into smaller ones, or go through OBJ, which has no such "
-    "limit: Blender's own OBJ export with its option to triangulate set, or assimp export in.dae "
-    "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
-    "materials, names and nodes are lost)";
+    "limit: Blender's own OBJ export with its option to triangulate set, or ";
 
 // Stops the run for a list past kMaxListValues values.
 i32 refuseLongList(RuleEngine& e) {
-    return ruleFailure(e, kLongList + withoutPrefixFirst(e) + "\n");
+    return ruleFailure(e, kLongList + (kAssimpObjRoute + withoutPrefixFirst(e)) + "\n");
 }
 
 struct Command {
@@ -371,6 +369,10 @@ bool readRules(RuleEngine& e, const char* path) {
     }
     return parseRules(e, text.data(), text.size());
 }
+
+const char kAssimpObjRoute[] = "assimp export in.dae out.obj -tri, then Meshwright out.obj "
+                               "out.pwn (one mesh with a default material: the materials, "
+                               "names and nodes are lost)";
 
 std::string withoutPrefixFirst(const RuleEngine& e) {
     const std::string& prefix = e.markup.colladaPrefix();

@@ -184,6 +184,9 @@ i32 runRule(RuleEngine& engine, i32 index, i32 start, i32 end, const std::string
 
 // Stops the run with message; gives -1.
 i32 ruleFailure(RuleEngine& engine, const std::string& message);
+// The way on through assimp and OBJ for a document Meshwright cannot read,
+// which a message names after the text that leads to it.
+extern const char kAssimpObjRoute[];
 // For a document written with a namespace prefix, which assimp does not read,
 // the sentence that a way on through assimp ends with: how to write the
 // document without its prefix first. Empty for any other document.
