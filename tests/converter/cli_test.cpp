@@ -230,10 +230,15 @@ TEST(Cli, EachBadInputStopsWithItsMessage) {
     } cases[] = {
         {"polygon.obj", FaceRefusal(5, 6)},
         {"quad.obj", FaceRefusal(4, 5)},
-        {"missing_position.obj", "A face names a vertex position that does not exist\n"},
-        {"zero_index.obj", "A face names a vertex position that does not exist\n"},
-        {"missing_texcoord.obj", "A face names a texture coordinate that does not exist\n"},
-        {"missing_normal.obj", "A face names a normal that does not exist\n"},
+        {"missing_position.obj", "A face names a vertex position that does not exist\n"
+                                 "The face on line 4 names position 4; 3 were read before it\n"},
+        {"zero_index.obj", "A face names a vertex position that does not exist\n"
+                           "The face on line 4 names position 0; 3 were read before it\n"},
+        {"missing_texcoord.obj",
+         "A face names a texture coordinate that does not exist\n"
+         "The face on line 5 names texture coordinate 2; 1 was read before it\n"},
+        {"missing_normal.obj", "A face names a normal that does not exist\n"
+                               "The face on line 5 names normal 2; 1 was read before it\n"},
     };
     for (const Case& c : cases) {
         MeshwrightRun run = RunMeshwright({Fixture(c.fixture), "out.pwn"});
@@ -333,6 +338,24 @@ TEST(Cli, ADocumentWithoutCOLLADAIsRefusedKeepingTheOldOutput) {
         EXPECT_EQ(RefusedOverAnOldOutput("model.dae", text),
                   "Rules successfully read\nThe input file is no COLLADA document: it holds no "
                   "<COLLADA> element\n")
+            << text;
+    }
+}
+
+// A .obj in which no line is an OBJ statement (blanks and comments are none),
+// such as a link file of a version control system in place of the model, a
+// web page saved under the model's name or another program's data, is no
+// model: it is refused, the old output kept, not written as an empty model.
+TEST(Cli, AnObjFileWithoutAStatementIsRefusedKeepingTheOldOutput) {
+    for (const char* text :
+         {" \n\t\r\n", "# only a comment\n\n# v 0 0 0\n", "junk\n\x01\x02\n",
+          "version https://git-lfs.github.com/spec/v1\noid sha256:4d7a\nsize 12\n",
+          "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n</html>\n",
+          "\xFF\xD8\xFF\xE0\x10JFIF\x01\x01\x01\x48\r\n\x7F v 1 2 3\n",
+          "vertex 0 0 0\nface 1 2 3\n"}) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", text),
+                  "The input file is no OBJ file: none of its lines is an OBJ statement such as v, "
+                  "f or usemtl\n")
             << text;
     }
 }

@@ -106,22 +106,29 @@ TEST(ObjExporters, NegativeIndicesCountBackFromTheLastEntry) {
     ASSERT_EQ(file.meshes.size(), 1u);
     EXPECT_EQ(corners(file.meshes[0]),
               (Corners{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}}));
-    for (const char* face : {"f -4 -1 -2\n", "f 0 1 2\n", "f 1 2 -9\n"}) {
+    for (auto [face, index] :
+         {std::pair{"f -4 -1 -2\n", "-4"}, {"f 0 1 2\n", "0"}, {"f 1 2 -9\n", "-9"}}) {
         MeshwrightRun bad = ConvertTextWithShippedRules("bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n" +
                                                                        std::string(face));
         EXPECT_EQ(bad.status, 1) << face;
-        EXPECT_EQ(bad.out, "A face names a vertex position that does not exist\n") << face;
+        EXPECT_EQ(bad.out, "A face names a vertex position that does not exist\nThe face on "
+                           "line 4 names position " +
+                               std::string(index) + "; 3 were read before it\n")
+            << face;
     }
 }
 
+// A file of OBJ statements that make no triangle (a file of comments and
+// blanks only holds no statement and is refused, see cli_test.cpp).
 TEST(ObjExporters, ModelsWithoutTrianglesWarnButComplete) {
     struct Case {
         const char* text;
         std::string before; // the warnings before the last
     } cases[] = {
-        {" \n# only a comment\n", ""},
-        {"junk\n\x01\x02\n", ""},
+        {" \n# only a comment\nmtllib model.mtl\n", ""},
+        {"junk\n\x01\x02\ns off\n", ""},
         {"v 0 0 0\nv 1 0 0\nl 1 2\np 1\n", ""},
+        {"# positions only\nv 1 2 3\n", ""},
         {"v 0 0 0\nvn 0 0 1\nvt 1 1\nf 1//1 1//1\n",
          "Warning: 1 \"f\" line of fewer than three corners was left out (line 4 has 2 "
          "corners)\n"},

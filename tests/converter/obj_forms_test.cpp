@@ -78,7 +78,9 @@ TEST(ObjForms, AFaceUsesOnlyWhatItNames) {
 // coordinate and passes in silence, as Sweet Home 3D's and assimp's files
 // hold it on every corner (as does an empty last slot, see below); an index
 // left empty anywhere else is reported, since the corner then names no entry
-// where the face means one.
+// where the face means one. A corner whose position is left empty makes no
+// vertex: its face is left out with a warning, and nothing is reported of its
+// indices (see below).
 TEST(ObjForms, AnEmptyIndexOutsideTheMiddleOfADoubleSlashAndTheLastSlotIsReported) {
     const std::string kEntries = kTriangle + "vt 0.5 0.5\nvn 0 0 1\n";
     struct Case {
@@ -88,10 +90,10 @@ TEST(ObjForms, AnEmptyIndexOutsideTheMiddleOfADoubleSlashAndTheLastSlotIsReporte
     } cases[] = {
         {"f 1//1 2//1 3//1\n", kDone, {{0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 1}}},
         {"f /1/1 2/1/1 3/1/1\n",
-         "No number found\n" + kDone,
-         {{0, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1},
-          {1, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1},
-          {0, 1, 0, 0.5f, 0.5f, 0, 0, 0, 1}}},
+         "Warning: 1 \"f\" line with a corner that names no position was left out (line 6)\n"
+         "Warning: no triangles were written\n" +
+             kDone,
+         {}},
         {"f 1///1 2///1 3///1\n",
          "No number found\nNo number found\nNo number found\n" + kDone,
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
@@ -207,6 +209,76 @@ TEST(ObjForms, FaceLinesOfFewerThanThreeCornersAreCountedInOneWarning) {
         Converted done = convertText(kTriangle + c.faces);
         EXPECT_EQ(done.run.out, "Warning: " + c.warning + "\n" + kDone) << c.faces;
         EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.faces;
+    }
+}
+
+// A corner that names no position (/, //, /5/5, as in f 2 / 3) makes no
+// vertex, where an origin would stand in its place: its face is left out.
+// One warning counts such lines and names the first by its line (where a
+// line continued with '\\' starts); no index of such a corner is reported.
+TEST(ObjForms, AFaceWithACornerThatNamesNoPositionIsLeftOut) {
+    const std::string kEntries = kTriangle + "vt 0.5 0.5\nvn 0 0 1\n";
+    const std::string kNoTriangles = "Warning: no triangles were written\n";
+    const std::vector<Floats> kOne = {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+    struct Case {
+        std::string faces;
+        std::string out;
+        std::vector<Floats> corners;
+    } cases[] = {
+        {"f 2 / 3\n",
+         "Warning: 1 \"f\" line with a corner that names no position was left out (line 6)\n" +
+             kNoTriangles,
+         {}},
+        {"f / / /\nf 3 2 1\n",
+         "Warning: 1 \"f\" line with a corner that names no position was left out (line 6)\n",
+         kOne},
+        {"f 3 2 1\nf 1 // 3\r\nf /1/1 2/1/1 3/1/1\nf 1/1/1 2//1 /1//1\n",
+         "Warning: 3 \"f\" lines with a corner that names no position were left out (the first: "
+         "line 7)\n",
+         kOne},
+        {"f 3 2 \\\n1\nf 1 \\\n/ 3\nf 1 //1 3\n",
+         "Warning: 2 \"f\" lines with a corner that names no position were left out (the first: "
+         "line 8)\n",
+         kOne},
+        {"f / 2\nf 1 2 /\nf 3 2 1\n",
+         "Warning: 1 \"f\" line of fewer than three corners was left out (line 6 has 2 corners)\n"
+         "Warning: 1 \"f\" line with a corner that names no position was left out (line 7)\n",
+         kOne},
+    };
+    for (const Case& c : cases) {
+        Converted done = convertText(kEntries + c.faces);
+        EXPECT_EQ(done.run.out, c.out + kDone) << c.faces;
+        EXPECT_EQ(CornerVertices(done.mesh), c.corners) << c.faces;
+    }
+}
+
+// A face that names a position, texture coordinate or normal that does not
+// exist is refused, the old output kept, with a line that names the face's
+// line (where a line continued with '\\' starts), the index and how many
+// entries of its kind were read before the face.
+TEST(ObjForms, AFaceThatNamesWhatDoesNotExistIsRefusedByItsLine) {
+    const std::string kPosition = "A face names a vertex position that does not exist\n";
+    struct Case {
+        std::string text;
+        std::string out;
+    } cases[] = {
+        {"# by hand\r\n" + kTriangle + "f 1 2 \\\n4\n",
+         kPosition + "The face on line 5 names position 4; 3 were read before it\n"},
+        {kTriangle + "f 1 2 3\nv 1 1 0\nf -5 1 2\n",
+         kPosition + "The face on line 6 names position -5; 4 were read before it\n"},
+        {kTriangle + "f 0 1 2\n",
+         kPosition + "The face on line 4 names position 0; 3 were read before it\n"},
+        {"f 1 2 3\n" + kTriangle,
+         kPosition + "The face on line 1 names position 1; 0 were read before it\n"},
+        {kTriangle + "vt 0 0\nf 1/1 2/2 3/1\nvt 1 1\n",
+         "A face names a texture coordinate that does not exist\nThe face on line 5 names "
+         "texture coordinate 2; 1 was read before it\n"},
+        {kTriangle + "vn 0 0 1\nvn 0 1 0\nf 1//1 2//2 3//-3\n",
+         "A face names a normal that does not exist\nThe face on line 6 names normal -3; 2 "
+         "were read before it\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", c.text), c.out) << c.text;
     }
 }
 

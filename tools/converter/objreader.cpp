@@ -12,9 +12,17 @@ namespace {
 const char kTooManyAttributes[] = "Too many attributes\n";
 const char kPolygons[] = "Polygons are not supported\n";
 const char kQuads[] = "Quads are not supported\n";
-const char kMissingPosition[] = "A face names a vertex position that does not exist\n";
-const char kMissingTexCoord[] = "A face names a texture coordinate that does not exist\n";
-const char kMissingNormal[] = "A face names a normal that does not exist\n";
+const char kNoObj[] =
+    "The input file is no OBJ file: none of its lines is an OBJ statement such as v, f or usemtl\n";
+
+// What a corner's slots name (position, texture coordinate, normal), and the
+// refusal of a face that names an entry of that kind that does not exist.
+const struct {
+    const char* refusal;
+    const char* entry;
+} kSlots[] = {{"A face names a vertex position that does not exist\n", "position"},
+              {"A face names a texture coordinate that does not exist\n", "texture coordinate"},
+              {"A face names a normal that does not exist\n", "normal"}};
 
 const char kMeshName[] = "TriMesh";
 const char kMaterialName[] = "DefaultMaterial";
@@ -58,18 +66,39 @@ bool fail(ObjReader& r, const std::string& message) {
     return false;
 }
 
+// The face being read, by the line where it starts.
+std::string theFace(const ObjReader& r) {
+    return "The face on line " + std::to_string(r.lineNumber);
+}
+
 // Refuses a face of more than three corners with its message, then a line
 // that says where the face stands and how to go on.
 bool refuseFace(ObjReader& r, const char* message, const char* corners) {
-    return fail(r,
-                message + ("The face on line " + std::to_string(r.lineNumber) + " has " + corners +
-                           " corners: triangulate the model first (most exporters have an "
-                           "option), or with assimp: assimp export in.obj out.obj -tri, "
-                           "then Meshwright out.obj out.pwn\n"));
+    return fail(r, message + (theFace(r) + " has " + corners +
+                              " corners: triangulate the model first (most exporters have an "
+                              "option), or with assimp: assimp export in.obj out.obj -tri, "
+                              "then Meshwright out.obj out.pwn\n"));
 }
 
 i32 pendingLength(const ObjReader& r) {
     return static_cast<i32>(r.pending.size());
+}
+
+// Whether a line's first word is a statement of the OBJ format: of its
+// vertex data, elements, grouping, display and free-form geometry.
+bool isStatement(const std::string& word) {
+    static const char* const kStatements[] = {
+        "v",         "vt",    "vn",    "vp",     "f",        "l",        "p",     "o",
+        "g",         "s",     "mg",    "usemtl", "mtllib",   "cstype",   "deg",   "bmat",
+        "step",      "curv",  "curv2", "surf",   "parm",     "trim",     "hole",  "scrv",
+        "sp",        "end",   "con",   "bevel",  "c_interp", "d_interp", "lod",   "shadow_obj",
+        "trace_obj", "ctech", "stech", "call",   "csh",      "maplib",   "usemap"};
+    for (const char* statement : kStatements) {
+        if (word == statement) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The line's kind from its first word: "v", "vt", "vn" or "f"; any other
@@ -177,17 +206,18 @@ bool scanVertexChar(ObjReader& r, LineScan& s, char c) {
 // Ends the corner's index at the current slot; an empty one names nothing.
 // The empty middle of a//c and the empty last slot of a/ or a/b/ are the
 // forms of a corner without a texture coordinate or normal and pass in
-// silence; an empty index elsewhere (such as the position of /1/1) is
-// reported.
+// silence, and so does every empty index of a corner without a position
+// (such as /1/1), which makes no vertex: its face is left out. An empty
+// index elsewhere (as in 1///1) is reported.
 void takeIndex(ObjReader& r, LineScan& s, bool last) {
     bool named = !r.pending.empty();
-    if (!named && (s.slot == 1 || (last && s.slot > 0))) {
+    Corner& corner = s.corners[s.cornerCount];
+    if (!named && (s.slot == 1 || (last && s.slot > 0) || !corner.named[0])) {
         return;
     }
     i32 value = parseInt(r.pending.data(), pendingLength(r));
     r.pending.clear();
     if (s.slot < 3) {
-        Corner& corner = s.corners[s.cornerCount];
         corner.index[s.slot] = value;
         corner.named[s.slot] = named;
     }
@@ -268,16 +298,22 @@ bool copyEntry(const std::vector<f32>& table, const Corner& corner, int slot, f3
     return true;
 }
 
+// Refuses a face whose corner names, in slot, an entry that does not exist
+// among the count read before the face, with a line that says which.
+bool refuseIndex(ObjReader& r, int slot, i32 index, std::size_t count) {
+    return fail(r, kSlots[slot].refusal + theFace(r) + " names " + kSlots[slot].entry + " " +
+                       std::to_string(index) + "; " + std::to_string(count) +
+                       (count == 1 ? " was" : " were") + " read before it\n");
+}
+
 bool emitCorner(ObjReader& r, const Corner& corner) {
+    const std::vector<f32>* tables[] = {&r.positions, &r.texCoords, &r.normals};
+    const i32 at[] = {0, kTexCoordAt, kNormalAt};
     f32 key[kReadFloats] = {};
-    if (!copyEntry(r.positions, corner, 0, key)) {
-        return fail(r, kMissingPosition);
-    }
-    if (!copyEntry(r.texCoords, corner, 1, key + kTexCoordAt)) {
-        return fail(r, kMissingTexCoord);
-    }
-    if (!copyEntry(r.normals, corner, 2, key + kNormalAt)) {
-        return fail(r, kMissingNormal);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!copyEntry(*tables[slot], corner, slot, key + at[slot])) {
+            return refuseIndex(r, slot, corner.index[slot], tables[slot]->size() / 3);
+        }
     }
     r.indices.push_back(vertexTableAdd(r.vertices, key, kReadFloats));
     return true;
@@ -308,12 +344,28 @@ void countShortFace(ObjReader& r, int corners) {
     }
 }
 
+bool namesEveryPosition(const Corner* corners) {
+    return corners[0].named[0] && corners[1].named[0] && corners[2].named[0];
+}
+
+// A face some corner of which names no position (/, //, /5/5) makes no
+// triangle: that corner makes no vertex.
+void countPositionless(ObjReader& r) {
+    if (r.positionlessFaces++ == 0) {
+        r.firstPositionlessFace = r.lineNumber;
+    }
+}
+
 bool emitFace(ObjReader& r, const LineScan& s) {
     if (s.cornerCount == 4) {
         return refuseFace(r, kQuads, "4");
     }
     if (s.cornerCount < 3) {
         countShortFace(r, s.cornerCount);
+        return true;
+    }
+    if (!namesEveryPosition(s.corners)) {
+        countPositionless(r);
         return true;
     }
     for (int i = 0; i < 3; ++i) {
@@ -441,15 +493,26 @@ void warnOfNames(const ObjReader& r) {
                 named.c_str(), one ? "was" : "were", kMeshName, kMaterialName);
 }
 
-// "f" lines of fewer than three corners, counted, the first named by its line.
-void warnOfShortFaces(const ObjReader& r) {
-    std::string first =
-        "line " + std::to_string(r.firstShortFace) + " has " +
-        counted(static_cast<std::size_t>(r.firstShortFaceCorners), "corner", "corners");
-    bool one = r.shortFaces == 1;
-    std::printf("Warning: %s of fewer than three corners %s left out (%s%s)\n",
-                counted(r.shortFaces, "\"f\" line", "\"f\" lines").c_str(), one ? "was" : "were",
+// "f" lines of a kind that were left out, counted, the first named by its
+// line (and what it holds).
+void warnOfLeftOutFaces(std::size_t count, const char* kind, const std::string& first) {
+    bool one = count == 1;
+    std::printf("Warning: %s %s %s left out (%s%s)\n",
+                counted(count, "\"f\" line", "\"f\" lines").c_str(), kind, one ? "was" : "were",
                 one ? "" : "the first: ", first.c_str());
+}
+
+void warnOfLeftOutFaces(const ObjReader& r) {
+    if (r.shortFaces > 0) {
+        warnOfLeftOutFaces(
+            r.shortFaces, "of fewer than three corners",
+            "line " + std::to_string(r.firstShortFace) + " has " +
+                counted(static_cast<std::size_t>(r.firstShortFaceCorners), "corner", "corners"));
+    }
+    if (r.positionlessFaces > 0) {
+        warnOfLeftOutFaces(r.positionlessFaces, "with a corner that names no position",
+                           "line " + std::to_string(r.firstPositionlessFace));
+    }
 }
 
 void warnOfWhatWasLeft(const ObjReader& r) {
@@ -463,9 +526,7 @@ void warnOfWhatWasLeft(const ObjReader& r) {
                     r.longPositions, r.firstLongPosition,
                     besidePosition(r.firstLongPositionNumbers).c_str());
     }
-    if (r.shortFaces > 0) {
-        warnOfShortFaces(r);
-    }
+    warnOfLeftOutFaces(r);
     std::size_t noTexCoords = r.hasTexCoords ? r.facesWithoutTexCoords : 0;
     std::size_t noNormals = r.hasNormals ? r.facesWithoutNormals : 0;
     if (noTexCoords > 0 || noNormals > 0) {
@@ -496,6 +557,7 @@ bool parseObjLine(ObjReader& reader, char* line, std::size_t length) {
         ++i;
     }
     std::string word(line + wordStart, i - wordStart);
+    reader.anyStatement = reader.anyStatement || isStatement(word);
     LineScan scan;
     scan.mode = modeOf(word);
     if (scan.mode == LineMode::None) {
@@ -533,6 +595,11 @@ bool readObj(ObjReader& reader, const char* text, std::size_t length) {
             return false;
         }
         reader.lineNumber = lineNumber;
+    }
+    // A text of no statement, such as a link file that stands in for a model
+    // not yet fetched or a web page saved in its place, is no model.
+    if (!reader.anyStatement) {
+        return fail(reader, kNoObj);
     }
     narrowVertices(reader);
     warnOfWhatWasLeft(reader);

@@ -44,6 +44,12 @@ struct ObjReader {
     std::size_t shortFaces = 0;
     std::size_t firstShortFace = 0;
     int firstShortFaceCorners = 0;
+    // "f" lines some corner of which names no position, and the first of them.
+    std::size_t positionlessFaces = 0;
+    std::size_t firstPositionlessFace = 0;
+    // Whether some line is a statement of the OBJ format (v, f, usemtl, ...);
+    // a text of none is no OBJ file.
+    bool anyStatement = false;
     // The message of the failure that stopped the reading, or empty.
     std::string error;
 
@@ -56,7 +62,8 @@ struct ObjReader {
 // end of the text; a line whose last character (but blanks) is a '\'
 // outside a comment goes on in the next. Prints a warning for what was left
 // out or filled in, and for the materials, objects and groups the file names.
-// False, with the reader's error set, when the text cannot be converted.
+// False, with the reader's error set, when the text cannot be converted, or
+// when no line of it is an OBJ statement (blanks and comments are none).
 bool readObj(ObjReader& reader, const char* text, std::size_t length);
 
 // One line; line[length] must exist and is set to '\n'. Its first word gives
