@@ -256,7 +256,12 @@ TEST(DaeNodes, ASkewIsConvertedAsTheShearItIs) {
          "<matrix>1 1 0 0 0 1 0 1 0 0 1 0 0 0 0 1</matrix>"},
         // No skew at all: exact, without a warning.
         {"<skew>0 0 1 0 1 0 0</skew><translate>1 2 3</translate>", "<translate>1 2 3</translate>"},
-        {"<skew>30 1 0 0 1 0 0</skew>", "<translate>0 0 0</translate>"},
+        // Just inside the angles these axes shear by (-135 to 45): the
+        // slope goes from 1 to tan 89 and tan -89.
+        {"<skew>44 0 1 1 0 0 1</skew>",
+         "<matrix>1 0 0 0 0 1 0 0 0 56.28996163 1 0 0 0 0 1</matrix>"},
+        {"<skew>-134 0 1 1 0 0 1</skew>",
+         "<matrix>1 0 0 0 0 1 0 0 0 -58.28996163 1 0 0 0 0 1</matrix>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skew);
@@ -267,6 +272,59 @@ TEST(DaeNodes, ASkewIsConvertedAsTheShearItIs) {
         EXPECT_EQ(Printed(skewed, kSheared), Printed(matrix, kSheared)) << skewed.out;
         expectNear(cornersOf(skewed), cornersOf(matrix), c.skew);
     }
+}
+
+// A <skew> that is no shear to convert is left out, by a warning that says
+// why, and the node keeps the rest of its transform: a shear moves points
+// along the translation axis only, so it turns the rotation axis short of
+// that axis's line on the side it starts (here between -135 and 45 degrees
+// for axes 45 degrees apart), never onto the line (an infinite shear) or
+// past it.
+TEST(DaeNodes, ASkewThatIsNoShearIsLeftOutSayingWhy) {
+    auto turned = [](const std::string& angle, const std::string& how, const std::string& range) {
+        return "its angle of " + angle + " degrees turns the rotation axis " + how +
+               " the line of the translation axis, " +
+               (how == "onto" ? "an infinite shear" : "which no shear does") +
+               "; these axes shear by more than " + range + " degrees";
+    };
+    const std::string kRange45 = "-135 and less than 45", kRange90 = "-90 and less than 90";
+    struct Case {
+        const char* skew;
+        std::string why;
+    } cases[] = {
+        {"<skew>45 0 1 1 0 0 1</skew>", turned("45", "onto", kRange45)},
+        {"<skew>-135 0 1 1 0 0 1</skew>", turned("-135", "onto", kRange45)},
+        {"<skew>90 1 0 0 0 1 0</skew>", turned("90", "onto", kRange90)},
+        {"<skew>-90 1 0 0 0 1 0</skew>", turned("-90", "onto", kRange90)},
+        // 0.8660254 is sin 60 as far as its decimals go.
+        {"<skew>30 0 0.5 0.8660254 0 0 1</skew>", turned("30", "onto", "-150 and less than 30")},
+        {"<skew>45.001 0 1 1 0 0 1</skew>", turned("45.001", "past", kRange45)},
+        {"<skew>100 0 1 0 1 0 0</skew>", turned("100", "past", kRange90)},
+        {"<skew>-170 0 1 0 1 0 0</skew>", turned("-170", "past", kRange90)},
+        {"<skew>30 1 0 0 2 0 0</skew>", "its rotation and translation axes are parallel"},
+        {"<skew>30 1 0 0 -1 0 0</skew>", "its rotation and translation axes are parallel"},
+        {"<skew>30 0 0 0 1 0 0</skew>", "its rotation axis is zero"},
+        {"<skew>30 1 0 0 0 0 0</skew>", "its translation axis is zero"},
+    };
+    const std::vector<Point> kMoved = {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skew);
+        MeshwrightRun run = convertNodeWith(std::string("<translate>1 2 3</translate>") + c.skew);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Warnings(run), std::vector<std::string>{"Warning: node tri: a <skew> names no "
+                                                          "finite shear (" +
+                                                          c.why + "); it was left out"})
+            << run.out;
+        std::vector<Point> corners = cornersOf(run);
+        corners.resize(3);
+        expectNear(corners, kMoved, c.skew);
+    }
+    // A skew that turns nothing changes nothing, whatever its axes.
+    MeshwrightRun run = convertNodeWith("<translate>1 2 3</translate><skew>0 0 0 0 0 0 0</skew>");
+    EXPECT_EQ(Warnings(run), std::vector<std::string>{}) << run.out;
+    std::vector<Point> corners = cornersOf(run);
+    corners.resize(3);
+    expectNear(corners, kMoved, "a skew of 0 degrees");
 }
 
 // The warnings of converted transforms among the run's warnings.

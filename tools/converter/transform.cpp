@@ -10,6 +10,10 @@ constexpr f64 kPi = 3.14159265358979323846;
 // Axes whose directions differ from a right angle by less than this (as the
 // cosine between them) count as square to each other.
 constexpr f64 kSquare = 1e-4;
+// Directions closer than this (as the sine between them) lie along each
+// other: the seven float values of a skew do not tell them apart more finely,
+// and a shear decided by less is decided by their rounding.
+constexpr f64 kAlong = 1e-6;
 
 using Matrix3 = f64[3][3];
 
@@ -159,6 +163,19 @@ void nearestRotation(Axes& a) {
     }
 }
 
+// What keeps a skew from shearing, where its rotation axis (of the given
+// length) lies at the distance across from the translation axis's line before
+// the turn and at acrossAfter (negative past it) after.
+SkewFault turnFault(f64 length, f64 across, f64 acrossAfter) {
+    if (!(across > kAlong * length)) {
+        return SkewFault::ParallelAxes;
+    }
+    if (!(std::fabs(acrossAfter) > kAlong * length)) {
+        return SkewFault::OntoAxis;
+    }
+    return acrossAfter < 0 ? SkewFault::PastAxis : SkewFault::None;
+}
+
 const std::string& warnName(const std::string& shown) {
     static const std::string unnamed = "(unnamed)";
     return shown.empty() ? unnamed : shown;
@@ -233,10 +250,15 @@ bool lookatMatrix(const f32* v, Matrix4& out) {
     return true;
 }
 
-Matrix4 skewMatrix(const f32* v) {
-    Matrix4 out;
+Skew skewMatrix(const f32* v) {
+    Skew out;
+    if (v[0] == 0) {
+        return out; // no turn, no shear
+    }
     f64 slide[3] = {v[4], v[5], v[6]}, turned[3] = {v[1], v[2], v[3]};
-    if (!normalise(slide)) {
+    f64 length = std::sqrt(dot(turned, turned));
+    if (!(length > 0) || !normalise(slide)) {
+        out.fault = length > 0 ? SkewFault::ZeroTranslationAxis : SkewFault::ZeroRotationAxis;
         return out;
     }
     // The turned axis, along the slide and across it (toward the unit
@@ -247,16 +269,19 @@ Matrix4 skewMatrix(const f32* v) {
         normal[i] = turned[i] - along * slide[i];
     }
     f64 across = std::sqrt(dot(normal, normal));
+    out.axesDegrees = std::atan2(across, along) * 180 / kPi;
     f64 angle = static_cast<f64>(v[0]) * kPi / 180;
     f64 acrossAfter = across * std::cos(angle) - along * std::sin(angle);
     f64 alongAfter = across * std::sin(angle) + along * std::cos(angle);
-    if (!normalise(normal) || !(std::fabs(acrossAfter) > 0)) {
+    out.fault = turnFault(length, across, acrossAfter);
+    if (out.fault != SkewFault::None) {
         return out;
     }
+    normalise(normal);
     f64 shear = alongAfter / acrossAfter - along / across;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
-            out.m[r][c] += shear * slide[r] * normal[c];
+            out.matrix.m[r][c] += shear * slide[r] * normal[c];
         }
     }
     return out;

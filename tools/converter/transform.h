@@ -30,11 +30,31 @@ Matrix4 turnMatrix(const f32* axis, f64 angle);
 // no way to aim (the interest is the eye, or up lies along the view or is
 // zero).
 bool lookatMatrix(const f32* eyeInterestUp, Matrix4& out);
+
+// Why a <skew> is no shear that can be converted.
+enum class SkewFault {
+    None,
+    ZeroRotationAxis,
+    ZeroTranslationAxis,
+    ParallelAxes,
+    OntoAxis, // the turn brings the rotation axis onto the translation axis's line
+    PastAxis, // the turn brings it past that line, which no shear does
+};
+
+struct Skew {
+    Matrix4 matrix; // the identity where there is a fault
+    SkewFault fault = SkewFault::None;
+    f64 axesDegrees = 0; // the angle between the axes
+};
+
 // <skew> (the angle in degrees, the rotation axis, the translation axis: 7
 // values): the shear along the translation axis that turns the rotation axis
-// by the angle toward it; none where the axes span no plane or the turn would
-// reach the translation axis.
-Matrix4 skewMatrix(const f32* angleAxes);
+// by the angle toward it. A shear moves points along the translation axis
+// only, so it keeps the side of that axis each point lies on: it turns the
+// rotation axis by more than axesDegrees - 180 and less than axesDegrees, and
+// by no other angle (but for whole turns). An angle of 0 changes nothing,
+// whatever the axes.
+Skew skewMatrix(const f32* angleAxes);
 
 // The record's own transform, T · R · S of the parts it has (its rotation
 // angle in radians).
