@@ -188,39 +188,71 @@ TEST(DaeNodes, AShearIsConvertedToTheNearestRotationAndScale) {
 
 // A <lookat> aims the node as a camera is aimed: placed at the eye, its -Z
 // toward the interest and its +Y toward up, in document order with the
-// node's other transforms.
+// node's other transforms. One that gives no roll (its up is zero or lies
+// along the view) is aimed with world +Y as its up, or, looking straight down
+// or up, with the up of a node pitched from looking along -Z; one whose
+// interest is its eye is only moved there.
 TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
     const std::string kNoAim = "Warning: node tri: a <lookat> gives no way to aim (its interest "
-                               "is its eye, or its up lies along the view); only the move to its "
-                               "eye was converted\n";
+                               "is its eye); only the move to its eye was converted";
+    auto rollChosen = [](const std::string& up) {
+        return "Warning: node tri: a <lookat> gives no roll (its up is zero or lies along its "
+               "view); it was aimed with world " +
+               up + " as its up";
+    };
     struct Case {
         const char* transform;
         std::vector<Point> corners; // of the triangle (0 0 0) (1 0 0) (0 1 0)
-        bool aims;
+        std::string warning;        // none where empty
     } cases[] = {
         // Looking down -Z already: a move to the eye.
-        {"<lookat>0 0 5 0 0 0 0 1 0</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        {"<lookat>0 0 5 0 0 0 0 1 0</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, ""},
         // From +X toward the origin: -Z turns to -X, +90 degrees about Y.
-        {"<lookat>5 0 0 0 0 0 0 1 0</lookat>", {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}}, true},
+        {"<lookat>5 0 0 0 0 0 0 1 0</lookat>", {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}}, ""},
         {"<translate>1 0 0</translate><lookat>5 0 0 0 0 0 0 1 0</lookat>",
          {{6, 0, 0}, {6, 0, -1}, {6, 1, 0}},
-         true},
+         ""},
         {"<lookat>5 0 0 0 0 0 0 1 0</lookat><translate>1 0 0</translate>",
          {{5, 0, -1}, {5, 0, -2}, {5, 1, -1}},
-         true},
+         ""},
         // An up not square to the view turns +Y only as far as it is square.
-        {"<lookat>0 0 5 0 0 0 0 1 1</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        {"<lookat>0 0 5 0 0 0 0 1 1</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, ""},
         // Looking down from above with up toward -Z: -90 degrees about X.
-        {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, true},
-        {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, false},
-        {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, false},
+        {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, ""},
+        {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
+        {"<lookat>1 2 3 1 2 3 0 0 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
+        // No roll given: world +Y as up where the view is not along Y.
+        {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, rollChosen("+Y")},
+        {"<lookat>5 0 0 0 0 0 -3 0 0</lookat>",
+         {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}},
+         rollChosen("+Y")},
+        {"<lookat>5 0 0 0 0 0 0 0 0</lookat>",
+         {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}},
+         rollChosen("+Y")},
+        // An up that differs from the view only by the rounding of its
+        // decimals gives no roll either.
+        {"<lookat>0 0 0 1 2 3 0.1 0.2 0.3</lookat>",
+         {{0, 0, 0}, {-0.9486833f, 0, 0.3162278f}, {-0.1690309f, 0.8451543f, -0.5070926f}},
+         rollChosen("+Y")},
+        // Looking straight down or up: pitched from looking along -Z, so +X
+        // stays +X and +Y turns to -Z (down) or +Z (up).
+        {"<lookat>0 10 0 0 0 0 0 1 0</lookat>",
+         {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}},
+         rollChosen("-Z")},
+        {"<lookat>2 10 0 2 -1 0 0 0 0</lookat>",
+         {{2, 10, 0}, {3, 10, 0}, {2, 10, -1}},
+         rollChosen("-Z")},
+        {"<lookat>0 -10 0 0 0 0 0 -1 0</lookat>",
+         {{0, -10, 0}, {1, -10, 0}, {0, -10, 1}},
+         rollChosen("+Z")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.transform);
         MeshwrightRun run = convertNodeWith(c.transform);
         ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(Printed(run, kNoAim), !c.aims) << run.out;
-        EXPECT_FALSE(Printed(run, "its transform is not")) << run.out;
+        EXPECT_EQ(Warnings(run), c.warning.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.warning})
+            << run.out;
         PwnFile file = ReadOutput(run);
         ASSERT_EQ(file.nodes.size(), 1u);
         std::vector<Point> corners = placedCorners(file, file.nodes[0]);

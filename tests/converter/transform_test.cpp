@@ -1,5 +1,5 @@
-// The matrix of COLLADA's <skew>, checked against what it means
-// geometrically rather than against the formula that builds it.
+// The matrices of COLLADA's <lookat> and <skew>, checked against what they
+// mean geometrically rather than against the formulas that build them.
 #include "tools/converter/transform.h"
 
 #include <array>
@@ -26,6 +26,55 @@ Vec cross(const Vec& a, const Vec& b) {
 Vec unit(const Vec& v) {
     double length = std::sqrt(dot(v, v));
     return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+void expectNear(const Vec& got, const Vec& expected, double tolerance, const std::string& what) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(got[i], expected[i], tolerance) << what << " [" << i << "]";
+    }
+}
+
+// A lookat whose up is zero or lies along its view leaves the roll about the
+// view open: the node is still placed at the eye with its -Z toward the
+// interest, by a rotation, and its +Y is world +Y as far as the view allows,
+// or, looking straight down or up, the +Y of a node pitched there from looking
+// along -Z (its +X staying world +X).
+TEST(Transform, ALookatWithoutARollIsAimedWithTheUpChosen) {
+    struct Case {
+        float values[9]; // eye, interest, up
+        const char* chosenUp;
+        Vec nodeY; // where the node's +Y points
+    } cases[] = {
+        {{0, 0, 5, 0, 0, 0, 0, 0, 1}, "+Y", {0, 1, 0}},
+        {{5, 0, 0, 0, 0, 0, 0, 0, 0}, "+Y", {0, 1, 0}},
+        {{3, 4, 0, 0, 0, 0, 6, 8, 0}, "+Y", {-0.8, 0.6, 0}},
+        {{0, 0, 0, 1, 2, 3, 0.1f, 0.2f, 0.3f}, "+Y", unit({-2, 10, -6})},
+        {{0, 10, 0, 0, 0, 0, 0, 1, 0}, "-Z", {0, 0, -1}},
+        {{7, 3, -2, 7, -8, -2, 0, 0, 0}, "-Z", {0, 0, -1}},
+        {{0, -10, 0, 0, 0, 0, 0, -4, 0}, "+Z", {0, 0, 1}},
+        // A view off Y by less than its numbers can tell is taken as along it.
+        {{0, 5, 1e-7f, 0, 0, 0, 0, 1, 0}, "-Z", {0, 2e-8, -1}},
+    };
+    for (const Case& c : cases) {
+        const float* v = c.values;
+        std::string what = "lookat from (" + std::to_string(v[0]) + ", " + std::to_string(v[1]) +
+                           ", " + std::to_string(v[2]) + ")";
+        Matrix4 m;
+        const char* chosenUp = "";
+        ASSERT_EQ(lookatMatrix(v, m, chosenUp), Aim::RollChosen) << what;
+        EXPECT_STREQ(chosenUp, c.chosenUp) << what;
+        EXPECT_EQ(column(m, 3), (Vec{v[0], v[1], v[2]})) << what;
+        Vec view = unit({double(v[3]) - v[0], double(v[4]) - v[1], double(v[5]) - v[2]});
+        Vec back = column(m, 2);
+        expectNear({-back[0], -back[1], -back[2]}, view, 1e-15, what + " -Z");
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                EXPECT_NEAR(dot(column(m, i), column(m, j)), i == j ? 1 : 0, 1e-15) << what;
+            }
+        }
+        EXPECT_NEAR(dot(cross(column(m, 0), column(m, 1)), back), 1, 1e-15) << what;
+        expectNear(column(m, 1), c.nodeY, 1e-9, what + " +Y");
+    }
 }
 
 // v turned by angle radians about the unit axis k.

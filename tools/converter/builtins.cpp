@@ -733,14 +733,24 @@ const TransformPiece* pieceOf(const std::vector<TransformPiece>& pieces,
     return first;
 }
 
-// A <lookat> of the node; one that gives no way to aim moves to its eye, with
-// a warning.
+// A <lookat> of the node; one that gives no roll is aimed with an up chosen,
+// one that gives no view moves to its eye, each with a warning.
 Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
     Matrix4 m;
-    if (!lookatMatrix(p.values, m)) {
-        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its eye, "
-                    "or its up lies along the view); only the move to its eye was converted\n",
+    const char* chosenUp = "";
+    switch (lookatMatrix(p.values, m, chosenUp)) {
+    case Aim::AsGiven:
+        break;
+    case Aim::RollChosen:
+        std::printf("Warning: node %s: a <lookat> gives no roll (its up is zero or lies along "
+                    "its view); it was aimed with world %s as its up\n",
+                    node.c_str(), chosenUp);
+        break;
+    case Aim::NotAimed:
+        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its "
+                    "eye); only the move to its eye was converted\n",
                     node.c_str());
+        break;
     }
     return m;
 }

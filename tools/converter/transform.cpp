@@ -11,8 +11,9 @@ constexpr f64 kPi = 3.14159265358979323846;
 // cosine between them) count as square to each other.
 constexpr f64 kSquare = 1e-4;
 // Directions closer than this (as the sine between them) lie along each
-// other: the seven float values of a skew do not tell them apart more finely,
-// and a shear decided by less is decided by their rounding.
+// other: the seven or nine float values of a transform element do not tell
+// them apart more finely, and a shear or roll decided by less is decided by
+// their rounding.
 constexpr f64 kAlong = 1e-6;
 
 using Matrix3 = f64[3][3];
@@ -163,6 +164,27 @@ void nearestRotation(Axes& a) {
     }
 }
 
+// Sets the rotation of out to axes aimed along back (a unit vector, the
+// node's +Z) with +Y toward up; false where up is zero or lies along back.
+bool aimAlong(const f64* back, const f64* upGiven, Matrix4& out) {
+    f64 up[3] = {upGiven[0], upGiven[1], upGiven[2]}, right[3], above[3];
+    if (!normalise(up)) {
+        return false;
+    }
+    cross(up, back, right);
+    if (!(std::sqrt(dot(right, right)) > kAlong)) {
+        return false;
+    }
+    normalise(right);
+    cross(back, right, above);
+    for (int r = 0; r < 3; ++r) {
+        out.m[r][0] = right[r];
+        out.m[r][1] = above[r];
+        out.m[r][2] = back[r];
+    }
+    return true;
+}
+
 // What keeps a skew from shearing, where its rotation axis (of the given
 // length) lies at the distance across from the translation axis's line before
 // the turn and at acrossAfter (negative past it) after.
@@ -228,26 +250,28 @@ Matrix4 turnMatrix(const f32* axisXyz, f64 angle) {
     return out;
 }
 
-bool lookatMatrix(const f32* v, Matrix4& out) {
+Aim lookatMatrix(const f32* v, Matrix4& out, const char*& chosenUp) {
     out = translateMatrix(v);
-    f64 back[3], up[3] = {v[6], v[7], v[8]}, right[3], above[3];
+    f64 back[3], up[3] = {v[6], v[7], v[8]};
     for (int i = 0; i < 3; ++i) {
         back[i] = static_cast<f64>(v[i]) - v[3 + i];
     }
-    if (!normalise(back) || !normalise(up)) {
-        return false;
+    if (!normalise(back)) {
+        return Aim::NotAimed;
     }
-    cross(up, back, right);
-    if (!normalise(right)) {
-        return false;
+    if (aimAlong(back, up, out)) {
+        return Aim::AsGiven;
     }
-    cross(back, right, above);
-    for (int r = 0; r < 3; ++r) {
-        out.m[r][0] = right[r];
-        out.m[r][1] = above[r];
-        out.m[r][2] = back[r];
+    const f64 worldY[3] = {0, 1, 0};
+    chosenUp = "+Y";
+    if (!aimAlong(back, worldY, out)) {
+        // Looking straight down or up: the up of a node pitched there from
+        // looking along -Z.
+        const f64 pitched[3] = {0, 0, back[1] > 0 ? -1.0 : 1.0};
+        chosenUp = back[1] > 0 ? "-Z" : "+Z";
+        aimAlong(back, pitched, out);
     }
-    return true;
+    return Aim::RollChosen;
 }
 
 Skew skewMatrix(const f32* v) {

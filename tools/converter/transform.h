@@ -24,12 +24,18 @@ Matrix4 scaleMatrix(const f32* xyz);
 Matrix4 rowsMatrix(const f32* rows);
 // A turn about the axis (x, y, z) by angle radians; none for a zero axis.
 Matrix4 turnMatrix(const f32* axis, f64 angle);
+// How a <lookat> aims: with the up it gives, with an up chosen for it where
+// its up is zero or lies along the view (which leaves the roll about the view
+// open), or not at all where its interest is its eye.
+enum class Aim { AsGiven, RollChosen, NotAimed };
+
 // <lookat> (eye, interest, up: 9 values) aims what the node places as a
 // camera is aimed: placed at the eye, its -Z toward the interest and its +Y
-// toward up. False, with out the move to the eye alone, when the values give
-// no way to aim (the interest is the eye, or up lies along the view or is
-// zero).
-bool lookatMatrix(const f32* eyeInterestUp, Matrix4& out);
+// toward up. Where the lookat gives no roll, the up chosen is world +Y, or,
+// for a view along Y, that of a node pitched from looking along -Z (world -Z
+// looking down, +Z looking up), named in chosenUp. out is the move to the eye
+// alone where the lookat gives no view.
+Aim lookatMatrix(const f32* eyeInterestUp, Matrix4& out, const char*& chosenUp);
 
 // Why a <skew> is no shear that can be converted.
 enum class SkewFault {
