@@ -188,39 +188,71 @@ TEST(DaeNodes, AShearIsConvertedToTheNearestRotationAndScale) {
 
 // A <lookat> aims the node as a camera is aimed: placed at the eye, its -Z
 // toward the interest and its +Y toward up, in document order with the
-// node's other transforms.
+// node's other transforms. One that gives no roll (its up is zero or lies
+// along the view) is aimed with world +Y as its up, or, looking straight down
+// or up, with the up of a node pitched from looking along -Z; one whose
+// interest is its eye is only moved there.
 TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
     const std::string kNoAim = "Warning: node tri: a <lookat> gives no way to aim (its interest "
-                               "is its eye, or its up lies along the view); only the move to its "
-                               "eye was converted\n";
+                               "is its eye); only the move to its eye was converted";
+    auto rollChosen = [](const std::string& up) {
+        return "Warning: node tri: a <lookat> gives no roll (its up is zero or lies along its "
+               "view); it was aimed with world " +
+               up + " as its up";
+    };
     struct Case {
         const char* transform;
         std::vector<Point> corners; // of the triangle (0 0 0) (1 0 0) (0 1 0)
-        bool aims;
+        std::string warning;        // none where empty
     } cases[] = {
         // Looking down -Z already: a move to the eye.
-        {"<lookat>0 0 5 0 0 0 0 1 0</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        {"<lookat>0 0 5 0 0 0 0 1 0</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, ""},
         // From +X toward the origin: -Z turns to -X, +90 degrees about Y.
-        {"<lookat>5 0 0 0 0 0 0 1 0</lookat>", {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}}, true},
+        {"<lookat>5 0 0 0 0 0 0 1 0</lookat>", {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}}, ""},
         {"<translate>1 0 0</translate><lookat>5 0 0 0 0 0 0 1 0</lookat>",
          {{6, 0, 0}, {6, 0, -1}, {6, 1, 0}},
-         true},
+         ""},
         {"<lookat>5 0 0 0 0 0 0 1 0</lookat><translate>1 0 0</translate>",
          {{5, 0, -1}, {5, 0, -2}, {5, 1, -1}},
-         true},
+         ""},
         // An up not square to the view turns +Y only as far as it is square.
-        {"<lookat>0 0 5 0 0 0 0 1 1</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, true},
+        {"<lookat>0 0 5 0 0 0 0 1 1</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, ""},
         // Looking down from above with up toward -Z: -90 degrees about X.
-        {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, true},
-        {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, false},
-        {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, false},
+        {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, ""},
+        {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
+        {"<lookat>1 2 3 1 2 3 0 0 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
+        // No roll given: world +Y as up where the view is not along Y.
+        {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, rollChosen("+Y")},
+        {"<lookat>5 0 0 0 0 0 -3 0 0</lookat>",
+         {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}},
+         rollChosen("+Y")},
+        {"<lookat>5 0 0 0 0 0 0 0 0</lookat>",
+         {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}},
+         rollChosen("+Y")},
+        // An up that differs from the view only by the rounding of its
+        // decimals gives no roll either.
+        {"<lookat>0 0 0 1 2 3 0.1 0.2 0.3</lookat>",
+         {{0, 0, 0}, {-0.9486833f, 0, 0.3162278f}, {-0.1690309f, 0.8451543f, -0.5070926f}},
+         rollChosen("+Y")},
+        // Looking straight down or up: pitched from looking along -Z, so +X
+        // stays +X and +Y turns to -Z (down) or +Z (up).
+        {"<lookat>0 10 0 0 0 0 0 1 0</lookat>",
+         {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}},
+         rollChosen("-Z")},
+        {"<lookat>2 10 0 2 -1 0 0 0 0</lookat>",
+         {{2, 10, 0}, {3, 10, 0}, {2, 10, -1}},
+         rollChosen("-Z")},
+        {"<lookat>0 -10 0 0 0 0 0 -1 0</lookat>",
+         {{0, -10, 0}, {1, -10, 0}, {0, -10, 1}},
+         rollChosen("+Z")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.transform);
         MeshwrightRun run = convertNodeWith(c.transform);
         ASSERT_EQ(run.status, 0) << run.out;
-        EXPECT_EQ(Printed(run, kNoAim), !c.aims) << run.out;
-        EXPECT_FALSE(Printed(run, "its transform is not")) << run.out;
+        EXPECT_EQ(Warnings(run), c.warning.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.warning})
+            << run.out;
         PwnFile file = ReadOutput(run);
         ASSERT_EQ(file.nodes.size(), 1u);
         std::vector<Point> corners = placedCorners(file, file.nodes[0]);
@@ -256,7 +288,12 @@ TEST(DaeNodes, ASkewIsConvertedAsTheShearItIs) {
          "<matrix>1 1 0 0 0 1 0 1 0 0 1 0 0 0 0 1</matrix>"},
         // No skew at all: exact, without a warning.
         {"<skew>0 0 1 0 1 0 0</skew><translate>1 2 3</translate>", "<translate>1 2 3</translate>"},
-        {"<skew>30 1 0 0 1 0 0</skew>", "<translate>0 0 0</translate>"},
+        // Just inside the angles these axes shear by (-135 to 45): the
+        // slope goes from 1 to tan 89 and tan -89.
+        {"<skew>44 0 1 1 0 0 1</skew>",
+         "<matrix>1 0 0 0 0 1 0 0 0 56.28996163 1 0 0 0 0 1</matrix>"},
+        {"<skew>-134 0 1 1 0 0 1</skew>",
+         "<matrix>1 0 0 0 0 1 0 0 0 -58.28996163 1 0 0 0 0 1</matrix>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skew);
@@ -267,6 +304,59 @@ TEST(DaeNodes, ASkewIsConvertedAsTheShearItIs) {
         EXPECT_EQ(Printed(skewed, kSheared), Printed(matrix, kSheared)) << skewed.out;
         expectNear(cornersOf(skewed), cornersOf(matrix), c.skew);
     }
+}
+
+// A <skew> that is no shear to convert is left out, by a warning that says
+// why, and the node keeps the rest of its transform: a shear moves points
+// along the translation axis only, so it turns the rotation axis short of
+// that axis's line on the side it starts (here between -135 and 45 degrees
+// for axes 45 degrees apart), never onto the line (an infinite shear) or
+// past it.
+TEST(DaeNodes, ASkewThatIsNoShearIsLeftOutSayingWhy) {
+    auto turned = [](const std::string& angle, const std::string& how, const std::string& range) {
+        return "its angle of " + angle + " degrees turns the rotation axis " + how +
+               " the line of the translation axis, " +
+               (how == "onto" ? "an infinite shear" : "which no shear does") +
+               "; these axes shear by more than " + range + " degrees";
+    };
+    const std::string kRange45 = "-135 and less than 45", kRange90 = "-90 and less than 90";
+    struct Case {
+        const char* skew;
+        std::string why;
+    } cases[] = {
+        {"<skew>45 0 1 1 0 0 1</skew>", turned("45", "onto", kRange45)},
+        {"<skew>-135 0 1 1 0 0 1</skew>", turned("-135", "onto", kRange45)},
+        {"<skew>90 1 0 0 0 1 0</skew>", turned("90", "onto", kRange90)},
+        {"<skew>-90 1 0 0 0 1 0</skew>", turned("-90", "onto", kRange90)},
+        // 0.8660254 is sin 60 as far as its decimals go.
+        {"<skew>30 0 0.5 0.8660254 0 0 1</skew>", turned("30", "onto", "-150 and less than 30")},
+        {"<skew>45.001 0 1 1 0 0 1</skew>", turned("45.001", "past", kRange45)},
+        {"<skew>100 0 1 0 1 0 0</skew>", turned("100", "past", kRange90)},
+        {"<skew>-170 0 1 0 1 0 0</skew>", turned("-170", "past", kRange90)},
+        {"<skew>30 1 0 0 2 0 0</skew>", "its rotation and translation axes are parallel"},
+        {"<skew>30 1 0 0 -1 0 0</skew>", "its rotation and translation axes are parallel"},
+        {"<skew>30 0 0 0 1 0 0</skew>", "its rotation axis is zero"},
+        {"<skew>30 1 0 0 0 0 0</skew>", "its translation axis is zero"},
+    };
+    const std::vector<Point> kMoved = {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skew);
+        MeshwrightRun run = convertNodeWith(std::string("<translate>1 2 3</translate>") + c.skew);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Warnings(run), std::vector<std::string>{"Warning: node tri: a <skew> names no "
+                                                          "finite shear (" +
+                                                          c.why + "); it was left out"})
+            << run.out;
+        std::vector<Point> corners = cornersOf(run);
+        corners.resize(3);
+        expectNear(corners, kMoved, c.skew);
+    }
+    // A skew that turns nothing changes nothing, whatever its axes.
+    MeshwrightRun run = convertNodeWith("<translate>1 2 3</translate><skew>0 0 0 0 0 0 0</skew>");
+    EXPECT_EQ(Warnings(run), std::vector<std::string>{}) << run.out;
+    std::vector<Point> corners = cornersOf(run);
+    corners.resize(3);
+    expectNear(corners, kMoved, "a skew of 0 degrees");
 }
 
 // The warnings of converted transforms among the run's warnings.

@@ -733,16 +733,62 @@ const TransformPiece* pieceOf(const std::vector<TransformPiece>& pieces,
     return first;
 }
 
-// A <lookat> of the node; one that gives no way to aim moves to its eye, with
-// a warning.
+// A <lookat> of the node; one that gives no roll is aimed with an up chosen,
+// one that gives no view moves to its eye, each with a warning.
 Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
     Matrix4 m;
-    if (!lookatMatrix(p.values, m)) {
-        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its eye, "
-                    "or its up lies along the view); only the move to its eye was converted\n",
+    const char* chosenUp = "";
+    switch (lookatMatrix(p.values, m, chosenUp)) {
+    case Aim::AsGiven:
+        break;
+    case Aim::RollChosen:
+        std::printf("Warning: node %s: a <lookat> gives no roll (its up is zero or lies along "
+                    "its view); it was aimed with world %s as its up\n",
+                    node.c_str(), chosenUp);
+        break;
+    case Aim::NotAimed:
+        std::printf("Warning: node %s: a <lookat> gives no way to aim (its interest is its "
+                    "eye); only the move to its eye was converted\n",
                     node.c_str());
+        break;
     }
     return m;
+}
+
+// Why a <skew> of the angle given (degrees) is no shear to convert.
+std::string skewFault(const Skew& skew, f64 angle) {
+    switch (skew.fault) {
+    case SkewFault::ZeroRotationAxis:
+        return "its rotation axis is zero";
+    case SkewFault::ZeroTranslationAxis:
+        return "its translation axis is zero";
+    case SkewFault::ParallelAxes:
+        return "its rotation and translation axes are parallel";
+    case SkewFault::None:
+    case SkewFault::OntoAxis:
+    case SkewFault::PastAxis:
+        break;
+    }
+    bool onto = skew.fault == SkewFault::OntoAxis;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "its angle of %g degrees turns the rotation axis %s the line of the "
+                  "translation axis, %s; these axes shear by more than %g and less than %g "
+                  "degrees",
+                  angle, onto ? "onto" : "past", onto ? "an infinite shear" : "which no shear does",
+                  skew.axesDegrees - 180, skew.axesDegrees);
+    return text;
+}
+
+// A <skew> of the node; one that is no shear to convert is left out, with a
+// warning that says why.
+Matrix4 shearMatrix(const TransformPiece& p, const std::string& node) {
+    Skew skew = skewMatrix(p.values);
+    if (skew.fault != SkewFault::None) {
+        std::printf("Warning: node %s: a <skew> names no finite shear (%s); it was left out\n",
+                    node.c_str(), skewFault(skew, p.values[0]).c_str());
+    }
+    return skew.matrix;
 }
 
 Matrix4 pieceMatrix(const TransformPiece& p, const std::string& node) {
@@ -756,7 +802,7 @@ Matrix4 pieceMatrix(const TransformPiece& p, const std::string& node) {
     case TransformPiece::Lookat:
         return aimedMatrix(p, node);
     case TransformPiece::Skew:
-        return skewMatrix(p.values);
+        return shearMatrix(p, node);
     case TransformPiece::Matrix:
         break;
     }

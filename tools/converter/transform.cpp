@@ -10,6 +10,11 @@ constexpr f64 kPi = 3.14159265358979323846;
 // Axes whose directions differ from a right angle by less than this (as the
 // cosine between them) count as square to each other.
 constexpr f64 kSquare = 1e-4;
+// Directions closer than this (as the sine between them) lie along each
+// other: the seven or nine float values of a transform element do not tell
+// them apart more finely, and a shear or roll decided by less is decided by
+// their rounding.
+constexpr f64 kAlong = 1e-6;
 
 using Matrix3 = f64[3][3];
 
@@ -159,6 +164,40 @@ void nearestRotation(Axes& a) {
     }
 }
 
+// Sets the rotation of out to axes aimed along back (a unit vector, the
+// node's +Z) with +Y toward up; false where up is zero or lies along back.
+bool aimAlong(const f64* back, const f64* upGiven, Matrix4& out) {
+    f64 up[3] = {upGiven[0], upGiven[1], upGiven[2]}, right[3], above[3];
+    if (!normalise(up)) {
+        return false;
+    }
+    cross(up, back, right);
+    if (!(std::sqrt(dot(right, right)) > kAlong)) {
+        return false;
+    }
+    normalise(right);
+    cross(back, right, above);
+    for (int r = 0; r < 3; ++r) {
+        out.m[r][0] = right[r];
+        out.m[r][1] = above[r];
+        out.m[r][2] = back[r];
+    }
+    return true;
+}
+
+// What keeps a skew from shearing, where its rotation axis (of the given
+// length) lies at the distance across from the translation axis's line before
+// the turn and at acrossAfter (negative past it) after.
+SkewFault turnFault(f64 length, f64 across, f64 acrossAfter) {
+    if (!(across > kAlong * length)) {
+        return SkewFault::ParallelAxes;
+    }
+    if (!(std::fabs(acrossAfter) > kAlong * length)) {
+        return SkewFault::OntoAxis;
+    }
+    return acrossAfter < 0 ? SkewFault::PastAxis : SkewFault::None;
+}
+
 const std::string& warnName(const std::string& shown) {
     static const std::string unnamed = "(unnamed)";
     return shown.empty() ? unnamed : shown;
@@ -211,32 +250,39 @@ Matrix4 turnMatrix(const f32* axisXyz, f64 angle) {
     return out;
 }
 
-bool lookatMatrix(const f32* v, Matrix4& out) {
+Aim lookatMatrix(const f32* v, Matrix4& out, const char*& chosenUp) {
     out = translateMatrix(v);
-    f64 back[3], up[3] = {v[6], v[7], v[8]}, right[3], above[3];
+    f64 back[3], up[3] = {v[6], v[7], v[8]};
     for (int i = 0; i < 3; ++i) {
         back[i] = static_cast<f64>(v[i]) - v[3 + i];
     }
-    if (!normalise(back) || !normalise(up)) {
-        return false;
+    if (!normalise(back)) {
+        return Aim::NotAimed;
     }
-    cross(up, back, right);
-    if (!normalise(right)) {
-        return false;
+    if (aimAlong(back, up, out)) {
+        return Aim::AsGiven;
     }
-    cross(back, right, above);
-    for (int r = 0; r < 3; ++r) {
-        out.m[r][0] = right[r];
-        out.m[r][1] = above[r];
-        out.m[r][2] = back[r];
+    const f64 worldY[3] = {0, 1, 0};
+    chosenUp = "+Y";
+    if (!aimAlong(back, worldY, out)) {
+        // Looking straight down or up: the up of a node pitched there from
+        // looking along -Z.
+        const f64 pitched[3] = {0, 0, back[1] > 0 ? -1.0 : 1.0};
+        chosenUp = back[1] > 0 ? "-Z" : "+Z";
+        aimAlong(back, pitched, out);
     }
-    return true;
+    return Aim::RollChosen;
 }
 
-Matrix4 skewMatrix(const f32* v) {
-    Matrix4 out;
+Skew skewMatrix(const f32* v) {
+    Skew out;
+    if (v[0] == 0) {
+        return out; // no turn, no shear
+    }
     f64 slide[3] = {v[4], v[5], v[6]}, turned[3] = {v[1], v[2], v[3]};
-    if (!normalise(slide)) {
+    f64 length = std::sqrt(dot(turned, turned));
+    if (!(length > 0) || !normalise(slide)) {
+        out.fault = length > 0 ? SkewFault::ZeroTranslationAxis : SkewFault::ZeroRotationAxis;
         return out;
     }
     // The turned axis, along the slide and across it (toward the unit
@@ -247,16 +293,19 @@ Matrix4 skewMatrix(const f32* v) {
         normal[i] = turned[i] - along * slide[i];
     }
     f64 across = std::sqrt(dot(normal, normal));
+    out.axesDegrees = std::atan2(across, along) * 180 / kPi;
     f64 angle = static_cast<f64>(v[0]) * kPi / 180;
     f64 acrossAfter = across * std::cos(angle) - along * std::sin(angle);
     f64 alongAfter = across * std::sin(angle) + along * std::cos(angle);
-    if (!normalise(normal) || !(std::fabs(acrossAfter) > 0)) {
+    out.fault = turnFault(length, across, acrossAfter);
+    if (out.fault != SkewFault::None) {
         return out;
     }
+    normalise(normal);
     f64 shear = alongAfter / acrossAfter - along / across;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
-            out.m[r][c] += shear * slide[r] * normal[c];
+            out.matrix.m[r][c] += shear * slide[r] * normal[c];
         }
     }
     return out;

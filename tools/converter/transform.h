@@ -24,17 +24,43 @@ Matrix4 scaleMatrix(const f32* xyz);
 Matrix4 rowsMatrix(const f32* rows);
 // A turn about the axis (x, y, z) by angle radians; none for a zero axis.
 Matrix4 turnMatrix(const f32* axis, f64 angle);
+// How a <lookat> aims: with the up it gives, with an up chosen for it where
+// its up is zero or lies along the view (which leaves the roll about the view
+// open), or not at all where its interest is its eye.
+enum class Aim { AsGiven, RollChosen, NotAimed };
+
 // <lookat> (eye, interest, up: 9 values) aims what the node places as a
 // camera is aimed: placed at the eye, its -Z toward the interest and its +Y
-// toward up. False, with out the move to the eye alone, when the values give
-// no way to aim (the interest is the eye, or up lies along the view or is
-// zero).
-bool lookatMatrix(const f32* eyeInterestUp, Matrix4& out);
+// toward up. Where the lookat gives no roll, the up chosen is world +Y, or,
+// for a view along Y, that of a node pitched from looking along -Z (world -Z
+// looking down, +Z looking up), named in chosenUp. out is the move to the eye
+// alone where the lookat gives no view.
+Aim lookatMatrix(const f32* eyeInterestUp, Matrix4& out, const char*& chosenUp);
+
+// Why a <skew> is no shear that can be converted.
+enum class SkewFault {
+    None,
+    ZeroRotationAxis,
+    ZeroTranslationAxis,
+    ParallelAxes,
+    OntoAxis, // the turn brings the rotation axis onto the translation axis's line
+    PastAxis, // the turn brings it past that line, which no shear does
+};
+
+struct Skew {
+    Matrix4 matrix; // the identity where there is a fault
+    SkewFault fault = SkewFault::None;
+    f64 axesDegrees = 0; // the angle between the axes
+};
+
 // <skew> (the angle in degrees, the rotation axis, the translation axis: 7
 // values): the shear along the translation axis that turns the rotation axis
-// by the angle toward it; none where the axes span no plane or the turn would
-// reach the translation axis.
-Matrix4 skewMatrix(const f32* angleAxes);
+// by the angle toward it. A shear moves points along the translation axis
+// only, so it keeps the side of that axis each point lies on: it turns the
+// rotation axis by more than axesDegrees - 180 and less than axesDegrees, and
+// by no other angle (but for whole turns). An angle of 0 changes nothing,
+// whatever the axes.
+Skew skewMatrix(const f32* angleAxes);
 
 // The record's own transform, T · R · S of the parts it has (its rotation
 // angle in radians).
