@@ -3,10 +3,11 @@
 // tags, "<x .../>" is an element without content, attribute values stand in
 // either quote with blanks allowed around '=', references are read as the
 // characters they stand for, elements written with a prefix bound to
-// COLLADA's namespace are COLLADA's, and no node of them is lost. A document
-// that does not close in order, or that needs an entity XML does not define,
-// is refused by name and line, the old output kept; one nested too deeply is
-// refused within a small bound of memory.
+// COLLADA's namespace are COLLADA's, elements of another namespace and
+// attributes with a prefix are none of them, and no node of them is lost. A
+// document that does not close in order, or that needs an entity XML does not
+// define, is refused by name and line, the old output kept; one nested too
+// deeply is refused within a small bound of memory.
 #include "shipped.h"
 #include "tools/converter/ruleengine.h"
 
@@ -206,6 +207,32 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
          "<node id=\"n2\" name=\"N2\" xmlns=\"" +
              kCollada14 + "\"><instance_geometry url=\"#gB\"/></node></node>",
          "MeshB(0,0,0)"},
+        {"an element of another namespace whose prefix is a name of COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
+         "xmlns:node=\"urn:x-other\"><instance_geometry url=\"#gA\"/></node:x></extra></node>",
+         "MeshA(0,0,0)"},
+        {"an element whose prefix no declaration binds",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
+         "name=\"F\"><instance_geometry url=\"#gB\"/></node:x></extra></node>",
+         "MeshA(0,0,0)"},
+        {"a name of two colons under a prefix bound to COLLADA's namespace",
+         "<x:node " + kBindX14 +
+             " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/><x:node:y "
+             "name=\"F\"><x:instance_geometry url=\"#gB\"/></x:node:y></x:node>",
+         "MeshA(0,0,0)"},
+        {"no namespace made the default inside COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
+         "profile=\"F\" xmlns=\"\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
+         "</technique></extra></node>",
+         "MeshA(0,0,0)"},
+        {"a url with a prefix before COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry xmlns:x=\"urn:x-other\" "
+         "x:url=\"#nothing\" url=\"#gA\"/></node>",
+         "MeshA(0,0,0)"},
+        {"a url with a prefix bound to COLLADA's namespace",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry " + kBindX14 +
+             " x:url=\"#gB\" url=\"#gA\"/></node>",
+         "MeshA(0,0,0)"},
         {"a prefix after the element that bound it",
          "<x:node " + kBindX14 +
              " id=\"n1\" name=\"N1\"><x:instance_geometry url=\"#gA\"/>"
@@ -344,6 +371,50 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
     ASSERT_EQ(text.substr(text.size() - 11), "</COLLADA>\n");
     EXPECT_EQ(RefusedOverAnOldOutput("duck.dae", text.substr(0, text.size() - 11)),
               kRead + "The document ends before <COLLADA> of line 2" + kCut);
+}
+
+// The same markup in what the nodes above do not hold: the attributes of a
+// geometry, and a default namespace declared again inside the root, which is
+// COLLADA's where it is the root's own, whatever that names (or none).
+TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
+    const std::string kRootNamespace = "xmlns=\"" + kCollada14 + "\" ";
+    auto inExtra = [](const std::string& ns) {
+        return "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
+               "profile=\"F\" xmlns=\"" +
+               ns +
+               "\"><node name=\"F\"><translate>0 1 0</translate><instance_geometry "
+               "url=\"#gB\"/></node></technique></extra></node>";
+    };
+    struct Case {
+        const char* what;
+        std::string nodes;
+        std::string from; // the first of it in the document is written as to
+        std::string to;
+        const char* placed;
+    } cases[] = {
+        {"a prefix declared before the id that its name ends like", kPlacedA, "<geometry id=\"gA\"",
+         "<geometry xmlns:gid=\"urn:x-other\" id=\"gA\"", "MeshA(0,0,0)"},
+        {"a name with a prefix before the geometry's", kPlacedA, "name=\"MeshA\"",
+         "xmlns:x=\"urn:x-other\" x:name=\"Other\" name=\"MeshA\"", "MeshA(0,0,0)"},
+        {"no namespace made the default inside a root of none", inExtra(""), kRootNamespace, "",
+         "MeshA(0,0,0)[MeshB(0,1,0)]"},
+        {"another namespace made the default inside a root of none", inExtra("urn:x-other"),
+         kRootNamespace, "", "MeshA(0,0,0)"},
+        {"the root's own namespace made the default again", inExtra("urn:x-own"), kCollada14,
+         "urn:x-own", "MeshA(0,0,0)[MeshB(0,1,0)]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = document(c.nodes);
+        std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        MeshwrightRun run =
+            ConvertTextWithShippedRules("model.dae", text.replace(at, c.from.size(), c.to));
+        EXPECT_EQ(run.status, 0) << run.out;
+        PwnFile file = run.status == 0 ? ReadOutput(run) : PwnFile{};
+        EXPECT_EQ(placements(file, file.nodes), c.placed);
+        EXPECT_FALSE(Printed(run, "names no geometry")) << run.out;
+    }
 }
 
 // A document whose elements are written with a prefix bound to COLLADA's

@@ -59,7 +59,11 @@ TEST(FindTag, Table) {
         {"<!DOCTYPE a [<!ELEMENT a ANY>]><b><a>x</a></b>", "a", true, "<none>"},
         {"<b><!-- <c> --><a>x</a></b>", "b", false, "<!-- <c> --><a>x</a>"},
         {"<b>1<!-- </b> -->2</b>", "b", false, "1<!-- </b> -->2"},
-        {"<b><c><a>in</a></b><a>out</a>", "a", false, "out"}, // </b> ends <c> too
+        {"<b><c><a>in</a></b><a>out</a>", "a", false, "out"},      // </b> ends <c> too
+        {"<e xmlns:a=\"urn:x\"><a:b/></e>", "a", false, "<none>"}, // another namespace
+        {"<a:b>x</a:b>", "a", false, "<none>"},                    // a prefix bound to none
+        {"<e><b xmlns=\"urn:x\"><a>x</a></b></e>", "a", false, "<none>"},
+        {"<e xmlns=\"urn:x\"><a>x</a></e>", "a", false, "x"}, // the root's namespace
         {"<a>no end", "a", false, "<none>"},
         {"<b>x</b>", "a", false, "<none>"},
         {"<a", "a", false, "<none>"}, // the text ends inside the tag
@@ -87,7 +91,11 @@ TEST(FindXmlAttribute, Table) {
     } cases[] = {
         {"<a id=\"x\">", "id", "x"},
         {"<a ID=\"x\">", "id", "x"},
-        {"<a sid=\"s\" id=\"x\">", "id", "s"},    // suffix matches
+        {"<a sid=\"s\" id=\"x\">", "id", "s"},  // suffix matches
+        {"<a x:id=\"p\" id=\"x\">", "id", "x"}, // a prefix makes another attribute
+        {"<a xmlns:gid=\"urn:x\" id=\"x\">", "id", "x"},
+        {"<a xmlns=\"urn:x\" ns=\"x\">", "ns", "x"}, // nor is a declaration one
+        {"<a x:id=\"p\"><b id=\"x\"/></a>", "id", "x"},
         {"<a id = \"x\">", "id", "x"},            // blanks around '='
         {"<a id\n=\t'x'>", "id", "x"},            // single quotes
         {"<a id='x\"y' n=\"1\">", "id", "x\"y"},  // the other quote inside

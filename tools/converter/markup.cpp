@@ -43,6 +43,10 @@ const std::string_view kColladaNamespaces[] = {
     "http://www.collada.org/2008/03/COLLADASchema",
 };
 
+// The attribute that declares the default namespace, and how those that bind
+// a prefix begin.
+constexpr std::string_view kDeclaration = "xmlns", kPrefixDeclaration = "xmlns:";
+
 struct XmlEntity {
     const char* name;
     char character;
@@ -142,6 +146,14 @@ struct Markup::Reader {
     // each of its bindings, innermost last, names COLLADA's namespace.
     std::vector<std::pair<std::string, std::size_t>> bindings;
     std::unordered_map<std::string, std::vector<bool>> bound;
+    std::string rootNamespace; // the default namespace the root makes, "" where none
+
+    // An element's name as the markup keeps it, and whether the element is
+    // COLLADA's.
+    struct ElementName {
+        std::string key;
+        bool collada;
+    };
 
     Reader(Markup& markup, const char* t, i32 n) : m(markup), text(t, n), length(n) {}
 
@@ -388,8 +400,8 @@ struct Markup::Reader {
     // Ends the innermost open element of the name at the end tag at at, and
     // the elements inside it, which have no end tag of their own. An end tag
     // that no open element has the name of ends nothing.
-    void close(const std::string& name, i32 at) {
-        i32 number = m.nameNumber(name);
+    void close(const ElementName& name, i32 at) {
+        i32 number = m.nameNumber(name.key);
         if (number < 0 || openNamed[static_cast<std::size_t>(number)] == 0) {
             return;
         }
@@ -405,14 +417,27 @@ struct Markup::Reader {
         }
     }
 
-    i32 number(const std::string& name) {
-        auto [entry, added] = m.names_.emplace(name, static_cast<i32>(m.names_.size()));
+    i32 number(const ElementName& name) {
+        auto [entry, added] = m.names_.emplace(name.key, static_cast<i32>(m.names_.size()));
         if (added) {
-            m.nameOf_.push_back(name);
+            m.nameOf_.push_back(name.key);
+            m.ofCollada_.push_back(name.collada);
             openNamed.push_back(0);
         }
         return entry->second;
     }
+
+    // Which markup is COLLADA's. Its elements lie in its namespace: those
+    // without a prefix where the default namespace is COLLADA's, and those
+    // whose prefix is bound to it. COLLADA's namespace is 1.4's or 1.5's, and
+    // also, for the default namespace, the root's, whatever it names (none
+    // where the root makes none), as a document without a prefix is read as
+    // COLLADA's whatever its root names. Every other element lies in another
+    // namespace, whatever its name: one without a prefix where another
+    // namespace is the default, one whose prefix is bound to another
+    // namespace or to none, and one whose name is no prefix and local name
+    // (":node", "node:", "a:b:c"). COLLADA's attributes carry no prefix: one
+    // with a prefix, and every namespace declaration, is none of them.
 
     // Whether the innermost binding of the prefix ("" for the default
     // namespace) names COLLADA's namespace; unbound where it is not bound.
@@ -423,50 +448,70 @@ struct Markup::Reader {
 
     // The name [from, to) of an element in lower case; without its prefix
     // where that is bound to COLLADA's namespace, so that <c:node> is a
-    // <node> where xmlns:c names it. An element without a prefix where
-    // xmlns="..." makes another namespace the default (another program's
-    // elements inside an <extra>) gets a name that none of COLLADA's is.
-    std::string elementName(i32 from, i32 to) {
+    // <node> where xmlns:c names it. The name of an element of another
+    // namespace is kept apart from COLLADA's by a leading ':', which none of
+    // theirs has, so that an end tag ends only an element of its own kind.
+    ElementName elementName(i32 from, i32 to) {
         std::string name = lowerText(text.data() + from, static_cast<std::size_t>(to - from));
         std::size_t colon = name.find(':');
         if (colon == std::string::npos) {
-            return boundToCollada("", true) ? name : ":" + name;
-        }
-        if (colon == 0 || colon + 1 == name.size()) {
-            return name;
+            return boundToCollada("", true) ? ElementName{name, true}
+                                            : ElementName{":" + name, false};
         }
         std::string prefix(text.substr(static_cast<std::size_t>(from), colon));
-        if (!boundToCollada(prefix, false)) {
-            return name;
+        bool qualified =
+            colon > 0 && colon + 1 < name.size() && name.find(':', colon + 1) == std::string::npos;
+        if (!qualified || !boundToCollada(prefix, false)) {
+            return {":" + name, false};
         }
         if (m.colladaPrefix_.empty()) {
             m.colladaPrefix_ = prefix;
         }
-        return name.substr(colon + 1);
+        return {name.substr(colon + 1), true};
+    }
+
+    // Leaves out of the element's attributes, once they have bound their
+    // prefixes, those that are none of COLLADA's, so that no search finds
+    // them.
+    void keepColladaAttributes(const MarkupElement& element) {
+        auto others = std::remove_if(m.attributes_.begin() + element.attributes,
+                                     m.attributes_.end(), [&](const MarkupAttribute& attribute) {
+                                         std::string_view name = attributeName(attribute);
+                                         return name == kDeclaration ||
+                                                name.find(':') != std::string_view::npos;
+                                     });
+        m.attributes_.erase(others, m.attributes_.end());
+    }
+
+    std::string_view attributeName(const MarkupAttribute& attribute) const {
+        return text.substr(static_cast<std::size_t>(attribute.nameAt),
+                           static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt));
     }
 
     // Binds the prefixes that the attributes xmlns:prefix="namespace" of the
     // element declare, and the default namespace that xmlns="namespace"
-    // declares, for the element and the elements inside it. The root's
-    // default namespace, whatever it names, is taken for COLLADA's.
+    // declares, for the element and the elements inside it.
     void bind(const MarkupElement& element) {
-        constexpr std::string_view kDefault = "xmlns", kPrefixed = "xmlns:";
+        if (element.depth == 0) {
+            rootNamespace.clear();
+        }
         for (std::size_t a = static_cast<std::size_t>(element.attributes); a < m.attributes_.size();
              ++a) {
             const MarkupAttribute& attribute = m.attributes_[a];
-            std::string_view name =
-                text.substr(static_cast<std::size_t>(attribute.nameAt),
-                            static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt));
-            bool ofDefault = name == kDefault;
-            if (!ofDefault && (name.size() <= kPrefixed.size() ||
-                               name.substr(0, kPrefixed.size()) != kPrefixed)) {
+            std::string_view name = attributeName(attribute);
+            bool ofDefault = name == kDeclaration;
+            if (!ofDefault && (name.size() <= kPrefixDeclaration.size() ||
+                               name.substr(0, kPrefixDeclaration.size()) != kPrefixDeclaration)) {
                 continue;
             }
             std::string value = readReferences(
                 text.substr(static_cast<std::size_t>(attribute.valueAt),
                             static_cast<std::size_t>(attribute.valueEnd - attribute.valueAt)));
-            std::string prefix(ofDefault ? "" : name.substr(kPrefixed.size()));
-            bool collada = (ofDefault && element.depth == 0) ||
+            if (ofDefault && element.depth == 0) {
+                rootNamespace = value;
+            }
+            std::string prefix(ofDefault ? "" : name.substr(kPrefixDeclaration.size()));
+            bool collada = (ofDefault && value == rootNamespace) ||
                            std::find(std::begin(kColladaNamespaces), std::end(kColladaNamespaces),
                                      value) != std::end(kColladaNamespaces);
             bound[prefix].push_back(collada);
@@ -506,6 +551,7 @@ struct Markup::Reader {
                     element.contentStart = std::min(element.contentStart, i);
                 }
                 bind(element);
+                keepColladaAttributes(element);
                 element.name = number(elementName(at + 1, nameEnd));
                 addElement(element, empty);
                 unbind();
@@ -592,7 +638,7 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     }
     std::vector<bool> taken(nameOf_.size());
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
-        taken[k] = nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
+        taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
     for (std::size_t k = 0; k < elements_.size(); ++k) {
         if (taken[static_cast<std::size_t>(elements_[k].name)]) {

@@ -29,11 +29,14 @@
 //
 // An element written with a prefix that xmlns:prefix="..." binds to
 // COLLADA's namespace (1.4's or 1.5's), in the element that binds it or one
-// inside, has the name it has without the prefix; any other prefix stays
-// part of its name, so that another program's elements are none of COLLADA's.
-// So are the elements without a prefix where an element inside the root makes
-// another namespace the default (xmlns="..."); the root's own default
-// namespace is taken for COLLADA's, whatever it names.
+// inside, has the name it has without the prefix. An element of another
+// namespace is none of COLLADA's, and no search finds it, whatever its name:
+// one whose prefix is bound to another namespace or to none, and one without
+// a prefix where an element inside the root makes another namespace the
+// default (xmlns="..."). The root's own default namespace is taken for
+// COLLADA's, whatever it names (or none), also where an element inside names
+// it again. COLLADA's attributes carry no prefix: an attribute with one, and
+// every namespace declaration, is none of them, and no search finds it.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
@@ -55,7 +58,7 @@ struct MarkupElement {
     i32 contentEnd;   // the '<' of its end tag or the '/' of its "/>"; -1 without an end
     i32 depth;        // how many elements hold it
     i32 name;         // its name's number, letter case and a COLLADA prefix left out
-    i32 attributes;   // its first attribute; its last one comes before the next element's
+    i32 attributes;   // its first of COLLADA's attributes, which end where the next element's begin
 };
 
 class Markup {
@@ -63,15 +66,15 @@ class Markup {
     Markup() = default;
     Markup(const char* text, i32 length);
 
-    // The element whose name begins with name (any letter case, so "p" also
-    // takes <param>) and whose start tag begins in [from, end) at the least
-    // depth, the first of them; null when none.
+    // The element of COLLADA's whose name begins with name (any letter case,
+    // so "p" also takes <param>) and whose start tag begins in [from, end) at
+    // the least depth, the first of them; null when none.
     const MarkupElement* shallowest(const std::string& name, i32 from, i32 end) const;
     // How many elements are open at position at.
     i32 depthAt(i32 at) const;
-    // The first attribute in [from, end) whose name ends with name (any
-    // letter case); null when there is none or its value does not end
-    // before end.
+    // The first of COLLADA's attributes in [from, end) whose name ends with
+    // name (any letter case); null when there is none or its value does not
+    // end before end.
     const MarkupAttribute* attribute(const std::string& name, i32 from, i32 end) const;
     // The '<' of the last start tag that begins before at; -1 when none.
     i32 tagBefore(i32 at) const;
@@ -122,6 +125,7 @@ class Markup {
     std::vector<MarkupAttribute> attributes_;
     std::unordered_map<std::string, i32> names_; // lower case, by number
     std::vector<std::string> nameOf_;            // by number
+    std::vector<bool> ofCollada_;                // by number: whether it names COLLADA's
     mutable std::unordered_map<std::string, Named> searched_;
     mutable std::unordered_map<std::string, std::vector<i32>> attributesSearched_;
     std::string fault_;

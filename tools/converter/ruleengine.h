@@ -192,18 +192,19 @@ extern const char kAssimpObjRoute[];
 // document without its prefix first. Empty for any other document.
 std::string withoutPrefixFirst(const RuleEngine& engine);
 
-// The element named tag (any letter case) whose start tag begins in
-// [start, end), the first of the shallowest there; with directOnly, only one
-// at the depth of start (a child of the element whose content starts there).
-// Its content runs from one character past its name (past the '>' of a bare
-// tag, so inside the attributes of a tag that has them) to the '<' of its end
-// tag, or to the '/' of its "/>". Gives the content start, or -1 when there is
-// none or it has no end tag.
+// The element of COLLADA's (markup.h) named tag (any letter case) whose
+// start tag begins in [start, end), the first of the shallowest there; with
+// directOnly, only one at the depth of start (a child of the element whose
+// content starts there). Its content runs from one character past its name
+// (past the '>' of a bare tag, so inside the attributes of a tag that has
+// them) to the '<' of its end tag, or to the '/' of its "/>". Gives the
+// content start, or -1 when there is none or it has no end tag.
 i32 findTag(const RuleEngine& engine, const std::string& tag, i32 start, i32 end, i32* contentStart,
             i32* contentEnd, bool directOnly);
-// The value of the first attribute in [start, end) whose name ends with name
-// (any letter case, so "id" also takes "sid"), [first, last). Gives first, or
-// 0 when there is none or its value does not end before end.
+// The value of the first of COLLADA's attributes (markup.h) in [start, end)
+// whose name ends with name (any letter case, so "id" also takes "sid"),
+// [first, last). Gives first, or 0 when there is none or its value does not
+// end before end.
 i32 locateXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                        i32* first, i32* last);
 // locateXmlAttribute, reporting an attribute not found.
