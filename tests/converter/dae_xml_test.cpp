@@ -342,8 +342,6 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
          "The end tag </node> on line 10 does not close <instance_geometry> of line 10" + kOpen},
         {"one end tag too many", document(kPlacedA + std::string("</node>")),
          "The end tag </node> on line 10 does not close <visual_scene> of line 9" + kOpen},
-        {"an end tag after the document", whole + "</COLLADA>\n",
-         "The end tag </COLLADA> on line 14 closes no open element\n"},
         {"a comment that never ends", document("<!-- " + std::string(kPlacedA)),
          "The comment that begins on line 10 never ends\n"},
         {"a CDATA section that never ends",
@@ -415,6 +413,92 @@ TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
         EXPECT_EQ(placements(file, file.nodes), c.placed);
         EXPECT_FALSE(Printed(run, "names no geometry")) << run.out;
     }
+}
+
+// What follows the root element is not read: a document followed by NUL
+// bytes and the tail of an older version of the file (as a robot's mesh of a
+// public collection is) converts to the bytes of the document cut at its
+// end, with one warning that says where that begins. Comments, processing
+// instructions and blanks after the root, which XML allows there, change
+// nothing and are passed in silence.
+TEST(DaeXml, WhatFollowsTheRootElementIsNotRead) {
+    auto expectReadAsCut = [](const std::string& text, const std::string& cut,
+                              const std::string& warning) {
+        MeshwrightRun expected = ConvertTextWithShippedRules("model.dae", cut);
+        ASSERT_EQ(expected.status, 0) << expected.out;
+        ASSERT_EQ(expected.out.substr(0, kRead.size()), kRead);
+        MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(run.out, kRead + warning + expected.out.substr(kRead.size()));
+        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(expected.path("out.pwn")));
+    };
+    std::string older = ReadFileText(Fixture("dae_older_tail.dae"));
+    std::size_t end = older.find('\0');
+    ASSERT_EQ(older.substr(end - 11, 11), "</COLLADA>\n");
+    ASSERT_EQ(older.substr(end, 998), std::string(998, '\0'));
+    {
+        SCOPED_TRACE("a document followed by 998 NUL bytes and an older version's tail");
+        expectReadAsCut(older, older.substr(0, end),
+                        "Warning: the document goes on after its </COLLADA> end tag on line 59: "
+                        "the 1,254 bytes from line 60, offset 2057 were not read\n");
+    }
+    // The root's end tag stands on line 13, the tail begins at the offset
+    // of the document's size.
+    const std::string whole = document(kPlacedA);
+    auto notRead = [&](const char* bytes, const char* line, std::size_t skipped) {
+        return "Warning: the document goes on after its </COLLADA> end tag on line 13: the " +
+               std::string(bytes) + " from line " + line + ", offset " +
+               std::to_string(whole.size() + skipped) +
+               (std::strcmp(bytes, "1 byte") == 0 ? " was" : " were") + " not read\n";
+    };
+    struct Case {
+        const char* what;
+        std::string tail;
+        std::string warning; // empty: none
+    } cases[] = {
+        {"comments, processing instructions and blanks",
+         "<!-- exported by hand -->\n<?editor saved?>\r\n \t\n", ""},
+        {"an end tag after the document", "</COLLADA>\n", notRead("11 bytes", "14", 0)},
+        {"4,096 NUL bytes", std::string(4096, '\0'), notRead("4,096 bytes", "14", 0)},
+        {"a NUL byte after a comment", "<!-- note -->\r\n" + std::string(1, '\0'),
+         notRead("1 byte", "15", 15)},
+        {"a comment that holds a NUL byte", "<!-- a " + std::string(1, '\0') + " -->",
+         notRead("12 bytes", "14", 0)},
+        {"text, an entity XML does not define and invalid UTF-8", "saved &nbsp; by \xFF\xFE hand\n",
+         notRead("24 bytes", "14", 0)},
+        {"another document, from its XML declaration",
+         "\n" + document("<node id=\"n2\" name=\"N2\"><instance_geometry url=\"#gB\"/></node>"),
+         notRead("1,872 bytes", "15", 1)},
+        {"a comment that never ends", "<!-- <node>", notRead("11 bytes", "14", 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectReadAsCut(whole + c.tail, whole, c.warning);
+    }
+    {
+        SCOPED_TRACE("a root that is not COLLADA holds the document");
+        std::string wrapped = "<wrap>\n" + whole.substr(whole.find('\n') + 1) + "</wrap>\n";
+        expectReadAsCut(wrapped + std::string(8, '\0'), wrapped,
+                        "Warning: the document goes on after its </wrap> end tag on line 14: the "
+                        "8 bytes from line 15, offset " +
+                            std::to_string(wrapped.size()) + " were not read\n");
+    }
+    // Up to the root's end the document is read as before: a NUL byte there
+    // is no text, and a fault of the markup is named.
+    std::string nulInside = whole + std::string(16, '\0');
+    nulInside.insert(whole.rfind("</COLLADA>"), 1, '\0');
+    EXPECT_EQ(RefusedOverAnOldOutput("model.dae", nulInside),
+              "The input file is not text: it holds a NUL byte on line 13, at offset " +
+                  std::to_string(whole.rfind("</COLLADA>")) + "\n");
+    expectRefusals({
+        {"a fault before the root's end",
+         document("<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"></node>") +
+             std::string(16, '\0'),
+         "The end tag </node> on line 10 does not close <instance_geometry> of line 10, the "
+         "element open there\n"},
+        {"a root that is not COLLADA, before a COLLADA document", "<kml/>\n" + whole,
+         "The input file is no COLLADA document: it holds no <COLLADA> element\n"},
+    });
 }
 
 // A document whose elements are written with a prefix bound to COLLADA's

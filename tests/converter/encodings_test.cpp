@@ -139,8 +139,9 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
     } cases[] = {
         {"a document with a NUL byte on its fifth line", "model.dae",
          dae.substr(0, fifth + 3) + nul + dae.substr(fifth + 3), at(5, fifth + 3)},
-        {"a document padded with zero bytes", "model.dae", dae + std::string(4096, '\0'),
-         at(1 + static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.size())},
+        {"a document with a NUL byte before its end tag </COLLADA>", "model.dae",
+         dae.substr(0, dae.rfind("</COLLADA>")) + nul + dae.substr(dae.rfind("</COLLADA>")),
+         at(static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.rfind("</COLLADA>"))},
         {"UTF-8 text with a stray NUL byte", "model.obj", chinese + nul + "f 1 2 3\r\n",
          at(5, chinese.size())},
         {"UTF-8 text mostly in Russian with a stray NUL byte", "model.obj",

@@ -40,10 +40,10 @@ TEST(FindTag, Table) {
         const char* content;
     } cases[] = {
         {"<a>x</a>", "a", false, "x"},
-        {"<A>x</a>", "a", false, "x"},                     // case does not count
-        {"<a id=\"1\">x</a>", "a", false, "id=\"1\">x"},   // starts inside the attributes
-        {"<b><a>in</a></b><a>out</a>", "a", false, "out"}, // the shallowest wins
-        {"<b><a>in</a></b>", "a", true, "<none>"},         // direct only at depth 0
+        {"<A>x</a>", "a", false, "x"},                            // case does not count
+        {"<a id=\"1\">x</a>", "a", false, "id=\"1\">x"},          // starts inside the attributes
+        {"<r><b><a>in</a></b><a>out</a></r>", "a", false, "out"}, // the shallowest wins
+        {"<b><a>in</a></b>", "a", true, "<none>"},                // direct only at depth 0
         {"<input semantic=\"V\"/>", "input", false, "semantic=\"V\""}, // empty element
         {"<p/>x</p>", "p", false, ""},                                 // empty, without content
         {"<p />", "p", false, ""},
@@ -59,11 +59,11 @@ TEST(FindTag, Table) {
         {"<!DOCTYPE a [<!ELEMENT a ANY>]><b><a>x</a></b>", "a", true, "<none>"},
         {"<b><!-- <c> --><a>x</a></b>", "b", false, "<!-- <c> --><a>x</a>"},
         {"<b>1<!-- </b> -->2</b>", "b", false, "1<!-- </b> -->2"},
-        {"<b><c><a>in</a></b><a>out</a>", "a", false, "out"},      // </b> ends <c> too
         {"<e xmlns:a=\"urn:x\"><a:b/></e>", "a", false, "<none>"}, // another namespace
         {"<a:b>x</a:b>", "a", false, "<none>"},                    // a prefix bound to none
         {"<e><b xmlns=\"urn:x\"><a>x</a></b></e>", "a", false, "<none>"},
-        {"<e xmlns=\"urn:x\"><a>x</a></e>", "a", false, "x"}, // the root's namespace
+        {"<e xmlns=\"urn:x\"><a>x</a></e>", "a", false, "x"},        // the root's namespace
+        {"<r><b><c><a>in</a></b><a>out</a></r>", "a", false, "out"}, // </b> ends <c> too
         {"<a>no end", "a", false, "<none>"},
         {"<b>x</b>", "a", false, "<none>"},
         {"<a", "a", false, "<none>"}, // the text ends inside the tag
@@ -76,7 +76,7 @@ TEST(FindTag, Table) {
 }
 
 TEST(FindTag, LaterSiblingsAreFoundFromThePreviousEnd) {
-    Scan scan("<a>1</a><a>2</a>");
+    Scan scan("<l><a>1</a><a>2</a></l>");
     i32 cs = 0, ce = 0;
     ASSERT_GE(findTag(scan.engine, "a", 0, scan.engine.length, &cs, &ce, false), 0);
     EXPECT_EQ(scan.tag("a", false, ce), "2");
@@ -188,7 +188,7 @@ TEST(ReadDocument, TheFirstFaultIsNamedWithItsLine) {
         {"<a>\r\n<b>\r</a>", "The end tag </a> on line 3 does not close <b> of line 2" + kOpen},
         {"<a>\n</b></a>", "The end tag </b> on line 2 does not close <a> of line 1" + kOpen},
         {"<A></a>", "The end tag </a> on line 1 does not close <A> of line 1" + kOpen},
-        {"<a></a>\n</a>", "The end tag </a> on line 2 closes no open element\n"},
+        {"\n</a><a></a>", "The end tag </a> on line 2 closes no open element\n"},
         {"<a></a", "The end tag </a> on line 1 does not end with '>'\n"},
         {"<a>\n</", "The end tag </> on line 2 does not end with '>'\n"},
         {"<a>\n<", "The document ends in a '<' on line 2: it may be cut short\n"},
@@ -233,6 +233,56 @@ TEST(ReadDocument, TheFirstFaultIsNamedWithItsLine) {
             << c.text;
         EXPECT_EQ(engine.error, c.fault) << c.text;
     }
+}
+
+// The root element ends the document: what XML lets follow it (blanks,
+// comments, processing instructions) is read, and from anything else on the
+// text is not read at all, neither checked for faults nor searched by the
+// rules, with a warning that says where that begins.
+TEST(ReadDocument, WhatFollowsTheRootElementIsNotRead) {
+    const std::string nul(1, '\0');
+    struct Case {
+        std::string read;
+        std::string notRead;
+        std::string warning;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<a>\r\n<b/></a>\r\n<!-- c -->\n<?pi x?>\n \t\n", "", ""},
+        {"<a></a>\n", "</a>",
+         "Warning: the document goes on after its </a> end tag on line 1: the 4 bytes from "
+         "line 2, offset 8 were not read\n"},
+        {"<a>\r\n</a>\r\n", nul,
+         "Warning: the document goes on after its </a> end tag on line 2: the 1 byte from "
+         "line 3, offset 11 was not read\n"},
+        {"\n<a x='1'/>\n<!-- c -->", "<!-- " + nul + " -->",
+         "Warning: the document goes on after its root element <a/> on line 2: the 10 bytes "
+         "from line 3, offset 22 were not read\n"},
+        {"<a></a>", "<?xml version=\"1.0\"?><a/>",
+         "Warning: the document goes on after its </a> end tag on line 1: the 25 bytes from "
+         "line 1, offset 7 were not read\n"},
+        {"<c:a xmlns:c='urn:c'></c:a>", "text &nbsp; <b>x</b><!-- and a comment",
+         "Warning: the document goes on after its </c:a> end tag on line 1: the 38 bytes from "
+         "line 1, offset 27 were not read\n"},
+        {"<a/>", std::string(1500, '\0'),
+         "Warning: the document goes on after its root element <a/> on line 1: the 1,500 bytes "
+         "from line 1, offset 4 were not read\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read + c.notRead);
+        std::string text = c.read + c.notRead;
+        RuleEngine engine;
+        EXPECT_TRUE(readDocument(engine, text.c_str(), static_cast<i32>(text.size())))
+            << engine.error;
+        EXPECT_EQ(engine.length, static_cast<i32>(c.read.size()));
+        EXPECT_EQ(engine.markup.unread(), c.warning);
+        EXPECT_EQ(engine.markup.shallowest("b", engine.length, static_cast<i32>(text.size())),
+                  nullptr);
+    }
+    // A fault before the root's end is named as before.
+    const char faulty[] = "<a><b></a></b>";
+    RuleEngine engine;
+    EXPECT_FALSE(readDocument(engine, faulty, static_cast<i32>(sizeof faulty - 1)));
+    EXPECT_EQ(engine.error, "The end tag </a> on line 1 does not close <b> of line 1, the element "
+                            "open there\n");
 }
 
 TEST(ParseRules, RefusesProgramsThatCouldNotEnd) {
@@ -431,8 +481,8 @@ std::string treeOf(const NodeRecord& node) {
 // order, in place of the node above it.
 TEST(RunRules, RecurseEntersTheFirstElementAndRecursesEveryOne) {
     const std::string text =
-        "<node name=\"a\"><node name=\"b\"></node><node name=\"c\"><node name=\"d\"><node "
-        "name=\"x\"></node></node></node></node><node name=\"e\"></node>";
+        "<l><node name=\"a\"><node name=\"b\"></node><node name=\"c\"><node name=\"d\"><node "
+        "name=\"x\"></node></node></node></node><node name=\"e\"></node></l>";
     struct Case {
         const char* command;
         const char* tree;

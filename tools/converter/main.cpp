@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
 #include <vector>
@@ -92,8 +93,8 @@ bool readAll(FILE* input, std::vector<char>& text) {
 
 // Whether text starts with the byte order mark of the code of units of width
 // bytes (2: UTF-16, 4: UTF-32), in either byte order.
-bool startsWithMark(const std::vector<char>& text, std::size_t width) {
-    if (text.size() - 1 < width) {
+bool startsWithMark(std::string_view text, std::size_t width) {
+    if (text.size() < width) {
         return false;
     }
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -109,8 +110,8 @@ bool startsWithMark(const std::vector<char>& text, std::size_t width) {
 
 // Whether text, its NUL bytes aside, is UTF-8 text: whole sequences of UTF-8,
 // each a character that a text may hold.
-bool readsAsUtf8(const std::vector<char>& text) {
-    std::size_t size = text.size() - 1;
+bool readsAsUtf8(std::string_view text) {
+    std::size_t size = text.size();
     auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     for (std::size_t i = 0; i < size;) {
         u64 c = byte(i);
@@ -147,8 +148,8 @@ bool readsAsUtf8(const std::vector<char>& text) {
 // from all of it, whatever it begins with, while neither binary data nor
 // UTF-8 or Latin-1 text with a stray NUL byte (after a line feed, say) reads
 // as such.
-bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEndian, bool utf8) {
-    std::size_t units = (text.size() - 1) / width;
+bool readsAsUnicode(std::string_view text, std::size_t width, bool bigEndian, bool utf8) {
+    std::size_t units = text.size() / width;
     auto unit = [&](std::size_t u) {
         u64 value = 0;
         for (std::size_t k = 0; k < width; ++k) {
@@ -181,7 +182,7 @@ bool readsAsUnicode(const std::vector<char>& text, std::size_t width, bool bigEn
 }
 
 // The refusal of a file whose first NUL byte stands at at: no text holds one.
-std::string notText(const std::vector<char>& text, std::size_t at) {
+std::string notText(std::string_view text, std::size_t at) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < at; ++i) {
         line += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
@@ -191,15 +192,15 @@ std::string notText(const std::vector<char>& text, std::size_t at) {
 }
 
 // Where the text starts: after a UTF-8 byte order mark, when there is one.
-std::size_t textStart(const std::vector<char>& text) {
-    return text.size() > 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+std::size_t textStart(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
-// Why the readers cannot read text, the whole input: it is empty (but for a
-// byte order mark), in UTF-16 or UTF-32, or no text at all; empty when they
+// Why the readers cannot read text, the input they read: it is empty (but for
+// a byte order mark), in UTF-16 or UTF-32, or no text at all; empty when they
 // can.
-std::string textRefusal(const std::vector<char>& text) {
-    std::size_t size = text.size() - 1;
+std::string textRefusal(std::string_view text) {
+    std::size_t size = text.size();
     if (size == textStart(text)) {
         return kEmptyInput;
     }
@@ -210,8 +211,8 @@ std::string textRefusal(const std::vector<char>& text) {
             return size == width ? kEmptyInput : message;
         }
     }
-    const void* zero = std::memchr(text.data(), 0, size);
-    if (zero == nullptr) {
+    std::size_t zero = text.find('\0');
+    if (zero == std::string_view::npos) {
         return "";
     }
     bool utf8 = readsAsUtf8(text);
@@ -222,13 +223,18 @@ std::string textRefusal(const std::vector<char>& text) {
             }
         }
     }
-    return notText(text, static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
+    return notText(text, zero);
 }
 
-int convertObj(const std::vector<char>& text, PwnWriter& writer, NodeRecord& root) {
+int convertObj(const std::vector<char>& input, PwnWriter& writer, NodeRecord& root) {
+    std::string_view text(input.data(), input.size() - 1);
+    if (std::string refusal = textRefusal(text); !refusal.empty()) {
+        abandonOutput(writer);
+        return stop(refusal.c_str());
+    }
     ObjReader reader;
     std::size_t start = textStart(text);
-    if (!readObj(reader, text.data() + start, text.size() - 1 - start)) {
+    if (!readObj(reader, text.data() + start, text.size() - start)) {
         abandonOutput(writer);
         return stop(reader.error.c_str());
     }
@@ -245,6 +251,14 @@ int convertDae(const std::vector<char>& text, const char* path, PwnWriter& write
     RuleEngine engine;
     engine.links.documentPath = path;
     i32 length = static_cast<i32>(text.size() - 1);
+    // Only the text up to the end of the root element is read, and so needs
+    // to be text: some files hold NUL bytes after it.
+    setText(engine, text.data(), length);
+    if (std::string refusal = textRefusal({text.data(), static_cast<std::size_t>(engine.length)});
+        !refusal.empty()) {
+        abandonOutput(writer);
+        return stop(refusal.c_str());
+    }
     if (!readRules(engine) || !readDocument(engine, text.data(), length)) {
         abandonOutput(writer);
         return stop(engine.error.c_str());
@@ -255,6 +269,7 @@ int convertDae(const std::vector<char>& text, const char* path, PwnWriter& write
         abandonOutput(writer);
         return stop(kNoCollada);
     }
+    std::fputs(engine.markup.unread().c_str(), stdout);
     if (!runRules(engine, text.data(), length, writer, root)) {
         abandonOutput(writer);
         return stop(engine.error.c_str());
@@ -269,15 +284,9 @@ int convert(FILE* input, const char* inputPath, PwnWriter& writer) {
         abandonOutput(writer);
         return stop(kUnreadableInput);
     }
-    InputFormat format = formatOf(inputPath);
-    if (std::string refusal = format == InputFormat::Unknown ? "" : textRefusal(text);
-        !refusal.empty()) {
-        abandonOutput(writer);
-        return stop(refusal.c_str());
-    }
     NodeRecord root;
     int status = 1;
-    switch (format) {
+    switch (formatOf(inputPath)) {
     case InputFormat::Obj:
         status = convertObj(text, writer, root);
         break;

@@ -159,12 +159,16 @@ struct Markup::Reader {
 
     void run() {
         i32 textFrom = 0;
-        for (std::size_t at = text.find('<'); at != std::string_view::npos;
+        for (std::size_t at = text.find('<'); at != std::string_view::npos && !rootEnded();
              at = text.find('<', static_cast<std::size_t>(textFrom))) {
             checkReferences(textFrom, static_cast<i32>(at));
             textFrom = readAt(static_cast<i32>(at));
         }
-        checkReferences(textFrom, length);
+        if (rootEnded()) {
+            passRootEnd(textFrom);
+        } else {
+            checkReferences(textFrom, length);
+        }
         if (m.elements_.empty() && !m.spans_.empty()) {
             fault([] {
                 return std::string("The document ends before its first element: it may "
@@ -178,6 +182,69 @@ struct Markup::Reader {
                        lineOf(inner.open) + " is closed: it may be cut short";
             });
         }
+    }
+
+    // Whether the root element, the first, has ended.
+    bool rootEnded() const { return !m.elements_.empty() && open.empty(); }
+
+    // XML lets only blanks, comments and processing instructions follow the
+    // root element, which end at the root's end at from. From anything else
+    // on (text, tags, NUL bytes, the tail of an older version of the file)
+    // the text is not read, with a warning that says where that begins.
+    void passRootEnd(i32 from) {
+        i32 at = skipBlanks(from);
+        for (i32 end; at < length && (end = miscEnd(at)) > 0; at = skipBlanks(end)) {
+            add(at, end);
+        }
+        if (at < length) {
+            m.end_ = at;
+            m.unread_ = unreadFrom(at);
+        }
+    }
+
+    // Where the comment or processing instruction at at ends, when it is one
+    // that may follow the root element: one that ends, holds no NUL byte and
+    // is no XML declaration (<?xml ...?>, which begins a document); -1 for
+    // anything else.
+    i32 miscEnd(i32 at) const {
+        bool comment = startsWith(at, "<!--");
+        if (!comment && !startsWith(at, "<?")) {
+            return -1;
+        }
+        std::string_view target = comment ? "" : nameAt(at + 2);
+        if (target.size() == 3 && strncasecmp(target.data(), "xml", 3) == 0) {
+            return -1;
+        }
+        std::string_view close = comment ? "-->" : "?>";
+        i32 end = locate(at + (comment ? 4 : 2), close);
+        if (end < 0 ||
+            std::memchr(text.data() + at, 0, static_cast<std::size_t>(end - at)) != nullptr) {
+            return -1;
+        }
+        return end + static_cast<i32>(close.size());
+    }
+
+    // The warning that the text from at on, after the root element, was not
+    // read: where the root ends and how many bytes follow from where.
+    std::string unreadFrom(i32 at) const {
+        const MarkupElement& root = m.elements_.front();
+        bool endTag = text[static_cast<std::size_t>(root.contentEnd)] == '<';
+        std::string name(nameAt(endTag ? root.contentEnd + 2 : root.open + 1));
+        std::size_t bytes = static_cast<std::size_t>(length - at);
+        return "Warning: the document goes on after its " +
+               (endTag ? "</" + name + "> end tag" : "root element <" + name + "/>") + " on line " +
+               lineOf(endTag ? root.contentEnd : root.open) + ": the " + grouped(bytes) +
+               (bytes == 1 ? " byte" : " bytes") + " from line " + lineOf(at) + ", offset " +
+               std::to_string(at) + (bytes == 1 ? " was" : " were") + " not read\n";
+    }
+
+    // n with its digits in groups of three: "45,120".
+    static std::string grouped(std::size_t n) {
+        std::string digits = std::to_string(n);
+        for (std::size_t at = digits.size(); at > 3; at -= 3) {
+            digits.insert(at - 3, ",");
+        }
+        return digits;
     }
 
     // Notes the first fault, whose message (without its line feed) message()
@@ -607,7 +674,7 @@ struct Markup::Reader {
     }
 };
 
-Markup::Markup(const char* text, i32 length) : text_(text) {
+Markup::Markup(const char* text, i32 length) : text_(text), end_(length) {
     // Room for every piece of markup and every element there can be, so that
     // no table grows by copying itself: each begins with a '<' before a name,
     // '/', '!' or '?' (and end tags make no element).

@@ -27,6 +27,12 @@
 // (or the entity) and its line; the elements are read as before all the
 // same, an end tag ending the innermost open element of its name.
 //
+// The root element, the first, ends the document. After it XML allows
+// blanks, comments and processing instructions only: from anything else on
+// (such as NUL bytes and the tail of an older version of the file that some
+// files hold after their </COLLADA>) the text is not read at all, and
+// unread() says where that begins.
+//
 // An element written with a prefix that xmlns:prefix="..." binds to
 // COLLADA's namespace (1.4's or 1.5's), in the element that binds it or one
 // inside, has the name it has without the prefix. An element of another
@@ -88,6 +94,13 @@ class Markup {
     // The first fault of the markup, as a message ending in a line feed;
     // empty when it has none.
     const std::string& fault() const { return fault_; }
+    // Where the text that was read ends: the text's end, or where it goes on
+    // after its root element with more than blanks, comments and processing
+    // instructions, which is not read.
+    i32 end() const { return end_; }
+    // The warning that the text goes on after its root element, ending in a
+    // line feed; empty when it does not.
+    const std::string& unread() const { return unread_; }
     // Whether a text or an attribute value holds a reference.
     bool holdsReferences() const { return references_; }
     // The prefix of the first element written with a prefix bound to
@@ -128,6 +141,8 @@ class Markup {
     std::vector<bool> ofCollada_;                // by number: whether it names COLLADA's
     mutable std::unordered_map<std::string, Named> searched_;
     mutable std::unordered_map<std::string, std::vector<i32>> attributesSearched_;
+    i32 end_ = 0;
+    std::string unread_;
     std::string fault_;
     bool references_ = false;
     std::string colladaPrefix_;

@@ -394,12 +394,14 @@ i32 ruleFailure(RuleEngine& e, const std::string& message) {
 
 void setText(RuleEngine& e, const char* text, i32 length) {
     e.text = text;
-    e.length = length;
     e.markup = Markup(text, length);
+    e.length = e.markup.end();
 }
 
 bool readDocument(RuleEngine& e, const char* text, i32 length) {
-    setText(e, text, length);
+    if (e.text != text) {
+        setText(e, text, length);
+    }
     if (!e.markup.fault().empty()) {
         ruleFailure(e, e.markup.fault());
         return false;
@@ -408,7 +410,7 @@ bool readDocument(RuleEngine& e, const char* text, i32 length) {
 }
 
 bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, NodeRecord& root) {
-    if (e.text != text || e.length != length) {
+    if (e.text != text) {
         setText(e, text, length);
     }
     e.writer = &writer;
@@ -420,7 +422,7 @@ bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, No
     i32 count = static_cast<i32>(e.rules.size());
     i32 index = 0;
     while (!e.failed && index >= 0 && index < count) {
-        index = runRule(e, index, 0, length, "", &e.store.root, 0);
+        index = runRule(e, index, 0, e.length, "", &e.store.root, 0);
     }
     if (!e.failed) {
         warnOfLeftOut(e);

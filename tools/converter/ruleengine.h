@@ -125,8 +125,8 @@ struct DocumentLinks {
 
 struct RuleEngine {
     const char* text = nullptr;
-    i32 length = 0;
-    Markup markup; // of text
+    i32 length = 0; // of the text that is read
+    Markup markup;  // of text
     std::vector<Rule> rules;
     std::vector<std::string> tagStack;
     GatheredStore store;
@@ -169,13 +169,16 @@ bool parseRules(RuleEngine& engine, const char* text, std::size_t length);
 // read through (such as a folder) is not found.
 bool readRules(RuleEngine& engine, const char* path = "rules.txt");
 
-// Sets the text the rules run over and reads its markup.
+// Sets the text and reads its markup. The rules run over the text up to the
+// markup's end (engine.length): what goes on after the root element is not
+// read (markup.h).
 void setText(RuleEngine& engine, const char* text, i32 length);
-// setText; false, with the error set to the markup's fault, when the markup
-// does not close in order or holds a reference that is not read (markup.h).
+// setText, unless it set text already; false, with the error set to the
+// markup's fault, when the markup does not close in order or holds a
+// reference that is not read (markup.h).
 bool readDocument(RuleEngine& engine, const char* text, i32 length);
-// Runs the rule program over the whole text, whose markup is read unless
-// setText or readDocument read it; false when the run stopped with a failure
+// Runs the rule program over the text, whose markup is read unless setText
+// or readDocument read it; false when the run stopped with a failure
 // (engine.error).
 bool runRules(RuleEngine& engine, const char* text, i32 length, PwnWriter& writer,
               NodeRecord& root);
