@@ -271,6 +271,11 @@ TEST(DaeBinding, AUrlMayNameItsOwnDocumentByAPathToItsFile) {
         {"url=\"#lib\"", "Warning: node b: <instance_node url=\"", "; it was left out"},
         {"url=\"#vs1\"", "Warning: <instance_visual_scene url=\"",
          "; every visual scene was placed"},
+        // The effect of the material that Lib binds.
+        {"url=\"#red-fx\"",
+         "Warning: node Lib: <instance_material symbol=\"symA\" target=\"#red-mat\"> names the "
+         "material red-mat, whose <instance_effect url=\"",
+         ""},
     };
     const std::string other = "another document, which is not read";
     struct Url {
@@ -326,6 +331,49 @@ TEST(DaeBinding, AUrlMayNameItsOwnDocumentByAPathToItsFile) {
         EXPECT_FALSE(Printed(run, "Warning")) << self << "\n" << run.out;
         EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
     }
+}
+
+// A symbol that no binding names takes the material named like it (an
+// effect's name, or its id where it has none), else the one a binding to the
+// symbol as an id would take: the effect of the <material> of that id, or
+// the effect of that id.
+TEST(DaeBinding, ASymbolNoBindingNamesTakesTheMaterialTheDocumentNamesByIt) {
+    struct Case {
+        const char* symbol;
+        const char* material;
+        std::string warning;
+    } cases[] = {
+        {"Red", "Red 1 0", ""},         // an effect's name, before the material of that id
+        {"blue-fx", "blue-fx 0 1", ""}, // the id of an effect without a name
+        {"red-mat", "Red 1 0", ""},     // a <material>'s id, through its effect
+        {"red-fx", "Red 1 0", ""},      // an effect's id
+        {"far-mat", "none",
+         "(its <triangles> names the material far-mat, whose <instance_effect "
+         "url=\"lib.dae#red-fx\"> names another document, which is not read)"},
+        {"nothing", "none", "(none is named \"nothing\")"},
+    };
+    std::vector<std::string> symbols;
+    for (const Case& c : cases) {
+        symbols.push_back(c.symbol);
+    }
+    std::string text = document(geometry("<geometry id=\"g\" name=\"M\">", symbols),
+                                "<visual_scene id=\"s\"><node name=\"n\">" + placing("#g", {}) +
+                                    "</node></visual_scene>");
+    text.replace(text.find("</library_materials>"), 0,
+                 "<material id=\"Red\"><instance_effect url=\"#blue-fx\"/></material>"
+                 "<material id=\"far-mat\"><instance_effect url=\"lib.dae#red-fx\"/></material>");
+    MeshwrightRun run;
+    PwnFile file = convert(text, run);
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::string mesh = i == 0 ? "M" : "M." + std::to_string(i + 1);
+        EXPECT_EQ(materialOf(file, mesh), c.material) << c.symbol;
+        if (!c.warning.empty()) {
+            warnings.push_back("Warning: mesh " + mesh + " has no material " + c.warning);
+        }
+    }
+    EXPECT_EQ(Warnings(run), warnings) << run.out;
 }
 
 struct SceneCase {

@@ -460,6 +460,7 @@ bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, No
         placeInstances(e);
         settleScene(e);
         noteControlledGeometries(e);
+        noteMaterialIds(e);
     }
     return !e.failed;
 }

@@ -101,7 +101,7 @@ struct GatheredStore {
 
 // What a COLLADA document binds by its ids (binding.h).
 struct DocumentLinks {
-    std::unordered_map<std::string, std::string> materialEffects; // material id to effect id
+    std::unordered_map<std::string, std::string> materialEffects; // material id to effect url
     std::unordered_map<std::string, u32> effectMaterials;         // effect id to written material
     // Each visual scene's id and how many root nodes stood before it.
     std::vector<std::pair<std::string, std::size_t>> scenes;
