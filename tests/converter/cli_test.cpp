@@ -288,8 +288,9 @@ TEST(Cli, AFailedConversionLeavesTheOldOutputAsItWas) {
     }
 }
 
-// A rule program that cannot be read through (a folder of its name), or that
-// holds no rule, is refused before the document is read, the old output kept.
+// A rule program that is no regular file (a folder of its name, a pipe that
+// would block the program, a link to a device), or that holds no rule, is
+// refused before the document is read, the old output kept.
 TEST(Cli, RulesThatCannotBeReadOrHoldNoRuleAreRefusedKeepingTheOldOutput) {
     struct Case {
         const char* what;
@@ -297,6 +298,11 @@ TEST(Cli, RulesThatCannotBeReadOrHoldNoRuleAreRefusedKeepingTheOldOutput) {
         std::string out;
     } cases[] = {
         {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0755); },
+         "Couldn't find rules.txt\n"},
+        {"a pipe no program writes to", [](const std::string& path) { mkfifo(path.c_str(), 0644); },
+         "Couldn't find rules.txt\n"},
+        {"a link to a device",
+         [](const std::string& path) { ASSERT_EQ(symlink("/dev/null", path.c_str()), 0); },
          "Couldn't find rules.txt\n"},
         {"an empty file", [](const std::string& path) { WriteText(path, ""); },
          "Couldn't parse rules\n"},
@@ -306,6 +312,34 @@ TEST(Cli, RulesThatCannotBeReadOrHoldNoRuleAreRefusedKeepingTheOldOutput) {
     std::string document = ReadFileText(Fixture("dae_base.dae"));
     for (const Case& c : cases) {
         EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document, c.make), c.out) << c.what;
+    }
+}
+
+// The shipped rules saved with a byte order mark (as Windows editors save
+// text), or reached through a link, read as the rules themselves.
+TEST(Cli, RulesWithAByteOrderMarkOrThroughALinkConvertAsTheRules) {
+    MeshwrightRun plain = ConvertWithShippedRules(Fixture("dae_base.dae"));
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    const std::string rules = ReadFileText(SHIPPED_RULES);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a UTF-8 byte order mark first",
+         [&](const std::string& dir) { WriteText(dir + "/rules.txt", "\xEF\xBB\xBF" + rules); }},
+        {"a link to the file",
+         [&](const std::string& dir) {
+             WriteText(dir + "/shipped.txt", rules);
+             ASSERT_EQ(symlink("shipped.txt", (dir + "/rules.txt").c_str()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string dir = MakeScratchDir();
+        c.make(dir);
+        MeshwrightRun run = RunMeshwright({Fixture("dae_base.dae"), "out.pwn"}, dir);
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.out, plain.out) << c.what;
+        EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn"))) << c.what;
     }
 }
 

@@ -249,63 +249,131 @@ std::string urlsDocument() {
     return text;
 }
 
-// A url may name the document by its own file name ("model.dae#g" in
-// model.dae): it names what "#g" names. A url into another file names
-// nothing that is read, and its warning says so.
-TEST(DaeBinding, AUrlMayNameItsOwnDocumentByItsFileName) {
+// A url may name the document by a path to its own file ("model.dae#g" in
+// model.dae, resolved as paths are, also through a folder that does not
+// exist): it names what "#g" names. A url into another file (with an id or
+// without, or with an escaped NUL byte, which names no file of the
+// document), or one that names the document and no id in it, names nothing
+// that is read, and its warning says which.
+TEST(DaeBinding, AUrlMayNameItsOwnDocumentByAPathToItsFile) {
     const std::string base = urlsDocument();
     MeshwrightRun plain;
     convert(base, plain);
     ASSERT_FALSE(Printed(plain, "Warning")) << plain.out;
-    const std::string other = "names another document, which is not read";
-    struct Case {
-        const char* url; // as written with '#', the first of it replaced
-        std::string warning;
-    } cases[] = {
-        {"url=\"#g\"", "Warning: node Lib: <instance_geometry url=\"other.dae#g\"> " + other +
-                           "; it was left out"},
-        {"target=\"#blue-mat\"",
-         "Warning: node a: <instance_material symbol=\"symA\" target=\"other.dae#blue-mat\"> " +
-             other},
-        {"url=\"#lib\"",
-         "Warning: node b: <instance_node url=\"other.dae#lib\"> " + other + "; it was left out"},
-        {"url=\"#vs1\"", "Warning: <instance_visual_scene url=\"other.dae#vs1\"> " + other +
-                             "; every visual scene was placed"},
-        // The material's effect is not read: its binding leads to none.
-        {"url=\"#red-fx\"", ""},
+    struct Element {
+        const char* attribute; // as written, its url "#id"
+        const char* before;    // the warning up to the url
+        const char* after;     // the warning after what the url names
+    } elements[] = {
+        {"url=\"#g\"", "Warning: node Lib: <instance_geometry url=\"", "; it was left out"},
+        {"target=\"#blue-mat\"", "Warning: node a: <instance_material symbol=\"symA\" target=\"",
+         ""},
+        {"url=\"#lib\"", "Warning: node b: <instance_node url=\"", "; it was left out"},
+        {"url=\"#vs1\"", "Warning: <instance_visual_scene url=\"",
+         "; every visual scene was placed"},
+        // The effect of the material that Lib binds.
+        {"url=\"#red-fx\"",
+         "Warning: node Lib: <instance_material symbol=\"symA\" target=\"#red-mat\"> names the "
+         "material red-mat, whose <instance_effect url=\"",
+         ""},
     };
-    auto naming = [&](const char* url, const std::string& file) {
-        std::string text = base, written = url;
-        std::size_t at = text.find(written) + written.find('#');
-        return text.insert(at, file);
+    const std::string other = "another document, which is not read";
+    struct Url {
+        const char* file;  // written before the '#'
+        bool id;           // the url keeps its "#id"
+        std::string named; // in the warning; none for a url that names the element
+    } urls[] = {
+        {"model.dae", true, ""},
+        {"./model.dae", true, ""},
+        {"nowhere/../model.dae", true, ""},
+        {".//model.dae", true, ""},
+        {"other.dae", true, other},
+        {"other.dae", false, other},
+        {"model.dae%00.dae", true, other},
+        {"model.dae", false, "the document itself, not an element of it"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.url);
-        MeshwrightRun run;
-        for (const char* self : {"model.dae", "./model.dae"}) {
-            convert(naming(c.url, self), run);
-            EXPECT_FALSE(Printed(run, "Warning")) << self << "\n" << run.out;
-            EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
-        }
-        convert(naming(c.url, "other.dae"), run);
-        EXPECT_NE(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
-        if (!c.warning.empty()) {
-            EXPECT_TRUE(Printed(run, c.warning + "\n")) << run.out;
+    for (const Element& element : elements) {
+        for (const Url& u : urls) {
+            std::string written = element.attribute, text = base;
+            std::size_t hash = written.find('#');
+            std::string id = u.id ? written.substr(hash, written.size() - hash - 1) : "";
+            std::string url = u.file + id;
+            text.replace(text.find(written), written.size(), written.substr(0, hash) + url + "\"");
+            SCOPED_TRACE(url);
+            MeshwrightRun run;
+            convert(text, run);
+            bool same = u.named.empty();
+            EXPECT_EQ(ReadFileText(run.path("out.pwn")) == ReadFileText(plain.path("out.pwn")),
+                      same);
+            if (same) {
+                EXPECT_FALSE(Printed(run, "Warning")) << run.out;
+                continue;
+            }
+            EXPECT_TRUE(
+                Printed(run, element.before + url + "\"> names " + u.named + element.after + "\n"))
+                << run.out;
             EXPECT_FALSE(Printed(run, "names no")) << run.out;
         }
     }
-    // The input named by a path, the url a path of its own or a file url, a
+    // The input named by a path, the url a path of its own or a file url (its
+    // scheme in any letter case, through a folder that does not exist), a
     // blank in the file's name escaped as a url writes it.
     std::string folder = MakeScratchDir();
     std::string path = folder + "/my model.dae";
     for (std::string self : {std::string("my%20model.dae"), "file://" + folder + "/my model.dae",
+                             "FILE://" + folder + "/my%20model.dae",
+                             "File://LocalHost" + folder + "/nowhere/../my%20model.dae",
                              "../" + folder.substr(folder.rfind('/') + 1) + "/my model.dae"}) {
-        WriteText(path, naming("url=\"#g\"", self));
+        std::string text = base;
+        WriteText(path, text.insert(text.find("#g\""), self));
         MeshwrightRun run = ConvertWithShippedRules(path);
         ASSERT_EQ(run.status, 0) << run.out;
         EXPECT_FALSE(Printed(run, "Warning")) << self << "\n" << run.out;
         EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
     }
+}
+
+// A symbol that no binding names takes the material named like it (an
+// effect's name, or its id where it has none), else the one a binding to the
+// symbol as an id would take: the effect of the <material> of that id, or
+// the effect of that id.
+TEST(DaeBinding, ASymbolNoBindingNamesTakesTheMaterialTheDocumentNamesByIt) {
+    struct Case {
+        const char* symbol;
+        const char* material;
+        std::string warning;
+    } cases[] = {
+        {"Red", "Red 1 0", ""},         // an effect's name, before the material of that id
+        {"blue-fx", "blue-fx 0 1", ""}, // the id of an effect without a name
+        {"red-mat", "Red 1 0", ""},     // a <material>'s id, through its effect
+        {"red-fx", "Red 1 0", ""},      // an effect's id
+        {"far-mat", "none",
+         "(its <triangles> names the material far-mat, whose <instance_effect "
+         "url=\"lib.dae#red-fx\"> names another document, which is not read)"},
+        {"nothing", "none", "(none is named \"nothing\")"},
+    };
+    std::vector<std::string> symbols;
+    for (const Case& c : cases) {
+        symbols.push_back(c.symbol);
+    }
+    std::string text = document(geometry("<geometry id=\"g\" name=\"M\">", symbols),
+                                "<visual_scene id=\"s\"><node name=\"n\">" + placing("#g", {}) +
+                                    "</node></visual_scene>");
+    text.replace(text.find("</library_materials>"), 0,
+                 "<material id=\"Red\"><instance_effect url=\"#blue-fx\"/></material>"
+                 "<material id=\"far-mat\"><instance_effect url=\"lib.dae#red-fx\"/></material>");
+    MeshwrightRun run;
+    PwnFile file = convert(text, run);
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::string mesh = i == 0 ? "M" : "M." + std::to_string(i + 1);
+        EXPECT_EQ(materialOf(file, mesh), c.material) << c.symbol;
+        if (!c.warning.empty()) {
+            warnings.push_back("Warning: mesh " + mesh + " has no material " + c.warning);
+        }
+    }
+    EXPECT_EQ(Warnings(run), warnings) << run.out;
 }
 
 struct SceneCase {

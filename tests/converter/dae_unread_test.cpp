@@ -142,8 +142,13 @@ TEST(DaeUnread, AMeshPlacedOnlyByASkinIsSaidToBeAndTakesTheSkinsMaterial) {
     EXPECT_TRUE(file.nodes.empty());
 }
 
+// The mesh's symbol is no id of the document here, so that only a binding
+// gives it a material.
 TEST(DaeUnread, SkinsInOtherForms) {
-    const std::string base = ReadFileText(Fixture("dae_blender_skinned.dae"));
+    const std::string base =
+        replaced(replaced(ReadFileText(Fixture("dae_blender_skinned.dae")),
+                          "material=\"Material_009-material\"", "material=\"Body-symbol\""),
+                 "symbol=\"Material_009-material\"", "symbol=\"Body-symbol\"");
     const std::string morph =
         "<controller id=\"Body-morph\"><morph source=\"#Body-mesh\" method=\"NORMALIZED\">"
         "<targets><input semantic=\"MORPH_TARGET\" source=\"#t\"/></targets></morph></controller>";
@@ -176,8 +181,7 @@ TEST(DaeUnread, SkinsInOtherForms) {
         {"a node named like the mesh whose skin deforms another geometry",
          replaced(replaced(base, "name=\"Character\"", "name=\"Body\""),
                   "<skin source=\"#Body-mesh\">", "<skin source=\"#Head-mesh\">"),
-         {kZUpWarning,
-          "Warning: mesh Body has no material (none is named \"Material_009-material\")",
+         {kZUpWarning, "Warning: mesh Body has no material (none is named \"Body-symbol\")",
           "Warning: mesh Body is placed by no node"},
          0},
         {"urls that name the document by its file name",
@@ -188,9 +192,7 @@ TEST(DaeUnread, SkinsInOtherForms) {
          0},
         {"a controller the document lacks",
          replaced(base, "url=\"#Armature_Character-skin\"", "url=\"#elsewhere\""),
-         {kZUpWarning,
-          "Warning: mesh Body has no material (none is named "
-          "\"Material_009-material\")",
+         {kZUpWarning, "Warning: mesh Body has no material (none is named \"Body-symbol\")",
           "Warning: mesh Body is placed by no node"},
          0},
     };

@@ -35,7 +35,7 @@ std::string RefusedOverAnOldOutput(const std::string& name, const std::string& t
     }
     WriteText(dir + "/" + name, text);
     WriteText(dir + "/out.pwn", kOld);
-    MeshwrightRun run = RunMeshwright({name, "out.pwn"}, dir);
+    MeshwrightRun run = RunMeshwright({name, "out.pwn"}, dir, {"timeout", "60"});
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_EQ(ReadFileText(dir + "/out.pwn"), kOld);
     EXPECT_EQ(DirectoryNames(dir),

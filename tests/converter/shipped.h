@@ -16,7 +16,8 @@ MeshwrightRun ConvertTextWithShippedRules(const std::string& name, const std::st
 
 // Converts text, named name, over an earlier "out.pwn" beside the shipped
 // "rules.txt" (or what makeRules makes at that path); the run must fail and
-// leave that file as it was, making no other. Gives what it printed.
+// leave that file as it was, making no other. Gives what it printed. A run
+// that has not ended after a minute (one that blocks) is ended, and fails.
 std::string RefusedOverAnOldOutput(const std::string& name, const std::string& text,
                                    const std::function<void(const std::string&)>& makeRules = {});
 

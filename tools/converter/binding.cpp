@@ -9,13 +9,35 @@
 namespace {
 
 // The number of the material written for the effect that the material of
-// this id instances, or for the effect of this id (a target some documents
-// write without <library_materials>); -1 for none.
-i32 materialOfTarget(const DocumentLinks& links, const std::string& id) {
-    auto effect = links.materialEffects.find(id);
-    auto written =
-        links.effectMaterials.find(effect == links.materialEffects.end() ? id : effect->second);
+// this id instances in this document, or for the effect of this id (a target
+// some documents write without <library_materials>); -1 for none.
+i32 materialOfTarget(const RuleEngine& e, const std::string& id) {
+    const DocumentLinks& links = e.links;
+    auto material = links.materialEffects.find(id);
+    std::string effect =
+        material == links.materialEffects.end() ? std::string() : localId(e, material->second);
+    auto written = links.effectMaterials.find(effect.empty() ? id : effect);
     return written == links.effectMaterials.end() ? -1 : static_cast<i32>(written->second);
+}
+
+// What the <material> of a written id instances, for a warning of a material
+// that leads to no written one: "the material M, whose <instance_effect
+// url="..."> names another document, which is not read", and the like.
+std::string materialWithoutEffect(const RuleEngine& e, const std::string& id,
+                                  const std::string& effectUrl) {
+    return "the material " + id + ", whose <instance_effect url=\"" + effectUrl + "\"> names " +
+           namedByUrl(e, effectUrl, "effect");
+}
+
+// What a target that leads to no written material names, for a warning: a
+// <material> of the document, with what it instances, or what namedByUrl
+// says.
+std::string namedByTarget(const RuleEngine& e, const std::string& target) {
+    std::string id = localId(e, target);
+    auto material = e.links.materialEffects.find(id);
+    return material == e.links.materialEffects.end()
+               ? namedByUrl(e, target, "material")
+               : materialWithoutEffect(e, id, material->second);
 }
 
 // The values of a list joined by blanks (a file name may hold some), or
@@ -163,8 +185,8 @@ void warnOfAsset(const DocumentLinks& links) {
 void linkMaterial(RuleEngine& e) {
     std::string id = ownAttribute(e, "material/id");
     const GatheredAttribute* url = findGatheredAttribute(e, "instance_effect/url");
-    if (!id.empty() && url != nullptr && !localId(e, url->value).empty()) {
-        e.links.materialEffects.emplace(id, localId(e, url->value));
+    if (!id.empty() && url != nullptr) {
+        e.links.materialEffects.emplace(id, url->value);
     }
     finishCall(e);
 }
@@ -237,12 +259,12 @@ void bindMaterials(const RuleEngine& e, const TagRecord& instance, const std::st
         if (symbol == nullptr || target == nullptr || symbol->value.empty()) {
             continue;
         }
-        i32 material = materialOfTarget(e.links, localId(e, target->value));
+        i32 material = materialOfTarget(e, localId(e, target->value));
         if (material < 0) {
             std::printf("Warning: node %s: <instance_material symbol=\"%s\" target=\"%s\"> names "
                         "%s\n",
                         shown.c_str(), symbol->value.c_str(), target->value.c_str(),
-                        namedByUrl(e, target->value, "material").c_str());
+                        namedByTarget(e, target->value).c_str());
             continue;
         }
         materials.emplace(symbol->value, static_cast<u32>(material));
@@ -296,4 +318,22 @@ void warnOfLeftOut(const RuleEngine& e) {
 
 void noteControlledGeometries(RuleEngine& e) {
     noteControllersIn(e, *e.root);
+}
+
+void noteMaterialIds(RuleEngine& e) {
+    PwnWriter& w = *e.writer;
+    for (const auto& [id, effectUrl] : e.links.materialEffects) {
+        i32 material = materialOfTarget(e, id);
+        if (material >= 0) {
+            w.materialIds.emplace(id, static_cast<u32>(material));
+        } else {
+            w.materialsNotWritten.emplace(id, materialWithoutEffect(e, id, effectUrl));
+        }
+    }
+    for (const auto& effect : e.links.effectMaterials) {
+        i32 material = materialOfTarget(e, effect.first);
+        if (material >= 0) {
+            w.materialIds.emplace(effect.first, static_cast<u32>(material));
+        }
+    }
 }

@@ -43,7 +43,9 @@ void takeDiffuseTexture(RuleEngine& engine, MaterialRecord& material);
 // records inside instance (an <instance_geometry> or <instance_controller>)
 // bind: the material written for the effect of the <material> the target
 // names (or for the effect it names itself). A target that leads to no
-// written material is left out with a warning naming the node shown.
+// written material is left out with a warning naming the node shown, which
+// says what it names (a <material> whose effect lies in another document,
+// say).
 void bindMaterials(const RuleEngine& engine, const TagRecord& instance, const std::string& shown,
                    std::unordered_map<std::string, u32>& materials);
 
@@ -58,6 +60,11 @@ void warnOfLeftOut(const RuleEngine& engine);
 // <instance_controller> of the scene places through its controller (a skin
 // or a morph, which is not read), with the materials that the element binds.
 void noteControlledGeometries(RuleEngine& engine);
+
+// After the run: tells the writer the material that each id of a <material>
+// or an effect leads to as a target does (PwnWriter::materialIds), and what
+// each <material> that leads to none instances (materialsNotWritten).
+void noteMaterialIds(RuleEngine& engine);
 
 // After the run: in a document that instances some geometry (an
 // <instance_geometry> or <instance_controller> anywhere), a node places a

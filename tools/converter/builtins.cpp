@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
@@ -860,32 +862,63 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
-// The path of the file a url names by what stands before its '#': a "file:"
-// url, or a path relative to the document's folder.
-std::string fileOfUrl(std::string_view file, const std::string& document) {
-    for (std::string_view scheme : {"file://localhost/", "file:///", "file:/"}) {
-        if (file.substr(0, scheme.size()) == scheme) {
-            return "/" + unescaped(file.substr(scheme.size()));
-        }
-    }
-    std::string path = unescaped(file);
-    std::size_t folder = document.find_last_of('/');
-    bool relative = path.empty() || path[0] != '/';
-    return relative && folder != std::string::npos ? document.substr(0, folder + 1) + path : path;
+// The path made absolute from the working folder, its "." and ".."
+// components and repeated slashes resolved as paths are, without asking the
+// disk: a folder that does not exist may stand before a "..".
+std::string resolvedPath(const std::string& path) {
+    std::error_code unknown; // no working folder: the path as it stands
+    std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
+    return (unknown ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
-// Whether the file a url names, what stands before its '#', is this
-// document: none, or a path that leads to the document's own file.
-bool inThisDocument(const RuleEngine& e, const std::string& url, std::size_t hash) {
-    if (hash == 0) {
+// The path of the file that file, what stands before a url's '#', names: a
+// "file:" url (its scheme in any letter case), or a path from the
+// document's folder, resolved. Nothing for a path that holds a NUL byte (an
+// escaped %00), which names no file.
+std::optional<std::string> fileOfUrl(std::string_view file, const std::string& document) {
+    std::string path;
+    for (std::string_view scheme : {"file://localhost/", "file:///", "file:/"}) {
+        if (file.size() >= scheme.size() &&
+            strncasecmp(file.data(), scheme.data(), scheme.size()) == 0) {
+            path = "/" + unescaped(file.substr(scheme.size()));
+            break;
+        }
+    }
+    if (path.empty()) {
+        std::filesystem::path folder = std::filesystem::path(resolvedPath(document)).parent_path();
+        path = (folder / unescaped(file)).string();
+    }
+    if (path.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return resolvedPath(path);
+}
+
+// Whether file, what stands before a url's '#', names this document: it is
+// empty, or a path that leads to the document's own file.
+bool inThisDocument(const RuleEngine& e, std::string_view file) {
+    if (file.empty()) {
         return true;
     }
     const std::string& document = e.links.documentPath;
-    std::string file = fileOfUrl(std::string_view(url).substr(0, hash), document);
-    struct stat named, own;
-    return file == document ||
-           (stat(file.c_str(), &named) == 0 && stat(document.c_str(), &own) == 0 &&
-            named.st_dev == own.st_dev && named.st_ino == own.st_ino);
+    std::optional<std::string> named = fileOfUrl(file, document);
+    struct stat found, own;
+    return named && (*named == resolvedPath(document) ||
+                     (stat(named->c_str(), &found) == 0 && stat(document.c_str(), &own) == 0 &&
+                      found.st_dev == own.st_dev && found.st_ino == own.st_ino));
+}
+
+// A url taken apart at its first '#': the file it names before it, and the
+// id after it (empty where it names none).
+struct UrlParts {
+    std::string_view file, id;
+};
+
+UrlParts partsOf(const std::string& url) {
+    std::size_t hash = url.find('#');
+    std::string_view whole(url);
+    return {whole.substr(0, hash),
+            hash == std::string::npos ? std::string_view() : whole.substr(hash + 1)};
 }
 
 } // namespace
@@ -896,15 +929,18 @@ std::string ownAttribute(const RuleEngine& e, const char* path) {
 }
 
 std::string localId(const RuleEngine& e, const std::string& url) {
-    std::size_t hash = url.find('#');
-    bool found = hash != std::string::npos && hash + 1 < url.size();
-    return found && inThisDocument(e, url, hash) ? url.substr(hash + 1) : std::string();
+    UrlParts parts = partsOf(url);
+    return !parts.id.empty() && inThisDocument(e, parts.file) ? std::string(parts.id)
+                                                              : std::string();
 }
 
 std::string namedByUrl(const RuleEngine& e, const std::string& url, const char* what) {
-    std::size_t hash = url.find('#');
-    if (hash != std::string::npos && !inThisDocument(e, url, hash)) {
+    UrlParts parts = partsOf(url);
+    if (!inThisDocument(e, parts.file)) {
         return "another document, which is not read";
+    }
+    if (parts.id.empty() && !url.empty()) {
+        return "the document itself, not an element of it";
     }
     return "no " + std::string(what) + " of the document";
 }

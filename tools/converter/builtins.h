@@ -18,12 +18,13 @@ void finishCall(RuleEngine& engine);
 // element its rule ran over, else nothing (an attribute of an element inside
 // it is not the element's own).
 std::string ownAttribute(const RuleEngine& engine, const char* path);
-// The id a url of this document names ("#id", or "model.dae#id" by the
-// document's own file name), else nothing.
+// The id a url of this document names ("#id", or "model.dae#id" by a path
+// or "file:" url that leads to the document's own file), else nothing.
 std::string localId(const RuleEngine& engine, const std::string& url);
 // What a url that names nothing found names, for a warning: "another
-// document" for a url into another file ("other.dae#id"), else "no <what> of
-// the document".
+// document" for a url into another file ("other.dae#id", "other.dae"), "the
+// document itself" for one that names this document and no id in it
+// ("model.dae"), else "no <what> of the document".
 std::string namedByUrl(const RuleEngine& engine, const std::string& url, const char* what);
 
 void materialGather(RuleEngine& engine);

@@ -367,8 +367,8 @@ void keepMesh(PwnWriter& w, const MeshRecord& mesh) {
 using Bindings = std::unordered_map<std::string, u32>;
 
 // The material of mesh number mesh, kept as source: the one bound (by the
-// placing node) to the mesh's material name, else the first of that name; -1
-// for none.
+// placing node) to the mesh's material name, else the first of that name,
+// else the one a binding to that name as an id would bind; -1 for none.
 i32 materialOf(const PwnWriter& w, const Bindings* bound, u32 source) {
     const std::string& name = w.kept[source].materialName;
     if (bound != nullptr) {
@@ -377,7 +377,8 @@ i32 materialOf(const PwnWriter& w, const Bindings* bound, u32 source) {
             return static_cast<i32>(binding->second);
         }
     }
-    return findName(w.materialIndex, name);
+    i32 named = findName(w.materialIndex, name);
+    return named >= 0 ? named : findName(w.materialIds, name);
 }
 
 // The material of every mesh number: the one its placing node binds, for the
@@ -402,11 +403,15 @@ std::vector<i32> materialsOf(const PwnWriter& w, const Placements& placements,
 
 // A mesh whose material name (a COLLADA symbol) leads to no material, or
 // whose element of faces names none.
-void warnOfNoMaterial(const std::string& mesh, const KeptMesh& kept) {
+void warnOfNoMaterial(const PwnWriter& w, const std::string& mesh, const KeptMesh& kept) {
     const std::string& material = kept.materialName;
+    auto instanced = w.materialsNotWritten.find(material);
     if (material.empty()) {
         std::printf("Warning: mesh %s has no material (its <%s> names none)\n", mesh.c_str(),
                     kept.faces.c_str());
+    } else if (instanced != w.materialsNotWritten.end()) {
+        std::printf("Warning: mesh %s has no material (its <%s> names %s)\n", mesh.c_str(),
+                    kept.faces.c_str(), instanced->second.c_str());
     } else {
         std::printf("Warning: mesh %s has no material (none is named \"%s\")\n", mesh.c_str(),
                     material.c_str());
@@ -429,7 +434,7 @@ void writeMeshes(PwnWriter& w, const Placements& placements, const std::vector<u
         }
         if (materials[i] < 0 && !warned[sources[i]]) {
             warned[sources[i]] = true;
-            warnOfNoMaterial(w.meshNames[i], kept);
+            warnOfNoMaterial(w, w.meshNames[i], kept);
         }
         MeshRecord mesh;
         mesh.name = w.meshNames[i];

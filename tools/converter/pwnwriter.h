@@ -57,6 +57,12 @@ struct PwnWriter {
     std::unordered_map<std::string, u32> materialIndex;
     std::unordered_map<std::string, u32> meshIndex;
     std::unordered_map<std::string, u32> geometryIndex;
+    // The ids of a COLLADA document's <material>s and effects, to the
+    // material each leads to as the target of a binding does, and the ids of
+    // the <material>s that lead to none, to what they instance ("the material
+    // M, whose <instance_effect url=...> names ...").
+    std::unordered_map<std::string, u32> materialIds;
+    std::unordered_map<std::string, std::string> materialsNotWritten;
     // Ids of the geometries left out for holding no triangles.
     std::unordered_set<std::string> emptyGeometries;
     // The geometries that controllers place, by id (the first placement).
@@ -84,11 +90,12 @@ bool writeMaterial(PwnWriter& writer, const MaterialRecord& material);
 
 // One mesh, written as a "mesh" chunk by finishOutput, after every material.
 // Its material is the one that the node placing it binds to its material
-// name (NodeRecord::materials), else the first written material of that name;
-// a name that matches none leaves "mmat" out, with a warning. A mesh of more
-// vertices than the engine draws (65,536) is written as several, each of at
-// most that many, named like further parts of the mesh ("<name>.2",
-// "<name>.3", ...) and placed wherever the mesh is.
+// name (NodeRecord::materials), else the first written material of that name,
+// else the one that name leads to as an id (materialIds); a name that leads
+// to none leaves "mmat" out, with a warning. A mesh of more vertices than the
+// engine draws (65,536) is written as several, each of at most that many,
+// named like further parts of the mesh ("<name>.2", "<name>.3", ...) and
+// placed wherever the mesh is.
 void writeMesh(PwnWriter& writer, const MeshRecord& mesh);
 
 // True when the node places a mesh written so far: the mesh of the geometry

@@ -11,7 +11,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -327,6 +330,13 @@ struct NestingGuard {
 } // namespace
 
 bool parseRules(RuleEngine& e, const char* text, std::size_t length) {
+    // Windows editors save text with a UTF-8 byte order mark first.
+    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+    constexpr std::size_t kMarkLength = sizeof kByteOrderMark - 1;
+    if (length >= kMarkLength && std::memcmp(text, kByteOrderMark, kMarkLength) == 0) {
+        text += kMarkLength;
+        length -= kMarkLength;
+    }
     std::vector<std::string> list = words(text, length);
     e.rules.clear();
     e.rules.push_back({RuleKind::Begin, "/"});
@@ -348,8 +358,29 @@ bool parseRules(RuleEngine& e, const char* text, std::size_t length) {
     return true;
 }
 
+namespace {
+
+// The rule file at path opened for reading, when it is a regular file (or a
+// link to one): a pipe would block the program, and a device such as
+// /dev/zero never end. Null for anything else.
+FILE* openRuleFile(const char* path) {
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (FILE* file = fdopen(descriptor, "rb")) {
+            return file;
+        }
+    }
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool readRules(RuleEngine& e, const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = openRuleFile(path);
     if (file == nullptr) {
         ruleFailure(e, kNoRules);
         return false;
@@ -360,7 +391,7 @@ bool readRules(RuleEngine& e, const char* path) {
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         text.append(buffer, got);
     }
-    // A folder opens, but reading it fails.
+    // A regular file may still fail to read through (a failing disk).
     bool read = std::ferror(file) == 0;
     std::fclose(file);
     if (!read) {
@@ -431,6 +462,7 @@ bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, No
         placeInstances(e);
         settleScene(e);
         noteControlledGeometries(e);
+        noteMaterialIds(e);
     }
     return !e.failed;
 }

@@ -101,7 +101,7 @@ struct GatheredStore {
 
 // What a COLLADA document binds by its ids (binding.h).
 struct DocumentLinks {
-    std::unordered_map<std::string, std::string> materialEffects; // material id to effect id
+    std::unordered_map<std::string, std::string> materialEffects; // material id to effect url
     std::unordered_map<std::string, u32> effectMaterials;         // effect id to written material
     // Each visual scene's id and how many root nodes stood before it.
     std::vector<std::pair<std::string, std::size_t>> scenes;
@@ -161,12 +161,13 @@ struct RuleEngine {
 constexpr i32 kMaxRuleNesting = 256;
 
 // Parses a rule program: pairs of whitespace-separated words, a command and
-// its argument. False, with the error set, for a program without a word, an
-// unknown command, a last word in a command's place, or a tag rule without a
-// return rule after it.
+// its argument, after a UTF-8 byte order mark if the text begins with one. False, with the error
+// set, for a program without a word, an unknown command, a last word in a command's place, or a tag
+// rule without a return rule after it.
 bool parseRules(RuleEngine& engine, const char* text, std::size_t length);
-// Reads and parses "rules.txt" (or path); a file that cannot be opened or
-// read through (such as a folder) is not found.
+// Reads and parses "rules.txt" (or path), after a UTF-8 byte order mark; a
+// file that is no regular file or link to one (a folder, a pipe, a device),
+// or that cannot be opened or read through, is not found.
 bool readRules(RuleEngine& engine, const char* path = "rules.txt");
 
 // Sets the text and reads its markup. The rules run over the text up to the
