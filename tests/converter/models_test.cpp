@@ -4,6 +4,7 @@
 // source with a reader of the test's own.
 #include "pwnfile.h"
 #include "runner.h"
+#include "shipped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -383,6 +384,41 @@ TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
         EXPECT_EQ(triangles, readSource(dir + "/out.obj").triangles.size());
         EXPECT_FALSE(file->nodes.empty());
     }
+}
+
+// Converts the document that assimp writes from model (with options) as
+// dir/in.dae, which is refused, into refused; false when assimp cannot write
+// it.
+bool refusalOfExport(const std::string& model, const std::string& dir, const std::string& options,
+                     MeshwrightRun& refused) {
+    WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
+    if (!assimpExport(model, dir + "/in.dae", options)) {
+        return false;
+    }
+    refused = RunMeshwright({"in.dae", "out.pwn"}, dir);
+    return true;
+}
+
+// A house of 294 meshes, as assimp writes the IFC test model as COLLADA, is
+// more than the engine reads from one file: the refusal names the ways on,
+// and the one through OBJ converts it, corner by corner, into one mesh.
+TEST(DebianModels, AModelOfTooManyMeshesConvertsThroughObj) {
+    const std::string house = kAssimpModels + "IFC/AC14-FZK-Haus.ifc";
+    if (!exists(kAssimp) || !exists(house)) {
+        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
+    }
+    std::string dir = MakeScratchDir();
+    MeshwrightRun refused;
+    ASSERT_TRUE(refusalOfExport(house, dir, "-tri", refused));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Printed(refused, "The model needs 294 meshes; the engine reads at most 256 from "
+                                 "one file\nA mesh is written for each material of a geometry"))
+        << refused.out;
+    EXPECT_TRUE(Printed(refused, "or go through OBJ: assimp export in.dae out.obj -tri, then "
+                                 "Meshwright out.obj out.pwn (one mesh with a default material: "
+                                 "the materials, names and nodes are lost)\n"))
+        << refused.out;
+    expectConvertedThroughAssimp(dir + "/in.dae", dir);
 }
 
 // The corners of the meshes of file, one after another, against the
