@@ -383,6 +383,7 @@ TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
         }
         EXPECT_EQ(triangles, readSource(dir + "/out.obj").triangles.size());
         EXPECT_FALSE(file->nodes.empty());
+        EXPECT_FALSE(Printed(run, " is placed ")) << "every mesh is placed: " << run.out;
     }
 }
 
@@ -397,6 +398,38 @@ bool refusalOfExport(const std::string& model, const std::string& dir, const std
     }
     refused = RunMeshwright({"in.dae", "out.pwn"}, dir);
     return true;
+}
+
+// assimp's COLLADA export writes a mesh that a skin deforms under its skin
+// controller, which is not read: the refusal of polygons in a document with
+// a skin names the route through OBJ first, which places the mesh. Two
+// rigged test models of quads, exported as COLLADA of polygons.
+TEST(DebianModels, SkinnedPolygonModelsAreSentThroughObjFirst) {
+    if (!exists(kAssimp) || !exists(kAssimpModels + "FBX/huesitos.fbx")) {
+        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
+    }
+    for (const char* model : {"FBX/huesitos.fbx", "FBX/animation_with_skeleton.fbx"}) {
+        SCOPED_TRACE(model);
+        std::string dir = MakeScratchDir();
+        MeshwrightRun refused;
+        ASSERT_TRUE(refusalOfExport(kAssimpModels + model, dir, "", refused));
+        EXPECT_EQ(refused.status, 1);
+        std::size_t obj = refused.out.find("or go through OBJ: assimp export in.dae out.obj -tri");
+        std::size_t dae = refused.out.find("assimp export in.dae out.dae -tri");
+        ASSERT_NE(obj, std::string::npos) << refused.out;
+        EXPECT_LT(obj, dae) << refused.out;
+        EXPECT_TRUE(Printed(refused, "but this document holds a <skin>")) << refused.out;
+        expectConvertedThroughAssimp(dir + "/in.dae", dir);
+
+        ASSERT_TRUE(assimpExport(dir + "/in.dae", dir + "/out.dae", "-tri"));
+        MeshwrightRun run = RunMeshwright({"out.dae", "out.pwn"}, dir);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(Printed(run, " is placed only by a skin controller")) << run.out;
+        std::string error;
+        std::optional<PwnFile> file = ReadPwn(run.path("out.pwn"), error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_TRUE(file->nodes.empty());
+    }
 }
 
 // A house of 294 meshes, as assimp writes the IFC test model as COLLADA, is
