@@ -546,7 +546,32 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         "out.pwn (the materials and nodes are kept), or go through OBJ: assimp export in.dae "
         "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
         "materials, names and nodes are lost)\n";
+    // Where a skin deforms a mesh, assimp's COLLADA export writes the mesh
+    // under its skin controller, which is not read: the way through OBJ,
+    // which places it, comes first.
+    const std::string kTriangulateSkinned =
+        " in place of <triangles>: triangulate the model first (most exporters have an "
+        "option), or go through OBJ: assimp export in.dae out.obj -tri, then Meshwright out.obj "
+        "out.pwn (one mesh with a default material: the materials, names and nodes are lost), or "
+        "with assimp's COLLADA export: assimp export in.dae out.dae -tri, then Meshwright out.dae "
+        "out.pwn (the materials and nodes are kept, but this document holds a <skin>: assimp "
+        "writes a mesh that a skin deforms under its skin controller, which Meshwright does not "
+        "read, so no node places it unless one is named like it)\n";
     const std::string base = ReadFileText(Fixture("dae_polylist.dae"));
+    auto inserted = [&](const char* before, const std::string& what) {
+        std::string text = base;
+        return text.insert(text.find(before), what);
+    };
+    std::string skinned =
+        inserted("<library_visual_scenes>", "<library_controllers><controller id=\"rig\"><skin "
+                                            "source=\"#tri-mesh\"/></controller>"
+                                            "</library_controllers>\n");
+    const std::string node = "<node id=\"c\" name=\"nothing\">";
+    skinned.replace(skinned.find(node), node.size(),
+                    "<node id=\"c\" name=\"rigged\"><instance_controller url=\"#rig\"/>");
+    std::string otherSkin =
+        inserted("</visual_scene>", "<extra><technique profile=\"x\"><x:skin xmlns:x=\"urn:x\"/>"
+                                    "</technique></extra>\n");
     auto renamed = [&](const char* element) {
         std::string text = base;
         for (std::size_t at = 0; (at = text.find("polylist", at)) != std::string::npos;
@@ -577,6 +602,9 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         {"tristrips", renamed("tristrips"), "The geometry tri holds <tristrips>" + kTriangulate},
         {"trifans", renamed("trifans"), "The geometry tri holds <trifans>" + kTriangulate},
         {"a polylist of triangles beside", besideTriangles,
+         "The geometry tri holds <polylist>" + kTriangulate},
+        {"a skin", skinned, "The geometry tri holds <polylist>" + kTriangulateSkinned},
+        {"a skin of another namespace", otherSkin,
          "The geometry tri holds <polylist>" + kTriangulate},
         {"a polylist without a <vcount>", withCounts(""), kUnsized},
         {"a polylist of an empty <vcount>", withCounts("<vcount> </vcount>"), kUnsized},

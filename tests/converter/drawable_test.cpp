@@ -151,23 +151,75 @@ std::set<std::string> listing(const std::string& dir) {
     return names;
 }
 
+// The document with every element written with the prefix c: of COLLADA's
+// namespace.
+std::string prefixed(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '<') {
+            out += text[i + 1] == '/' ? "/c:" : "c:";
+            i += text[i + 1] == '/' ? 1 : 0;
+        }
+    }
+    std::string root = "<c:COLLADA";
+    return out.insert(root.size(), " xmlns:c=\"http://www.collada.org/2005/11/COLLADASchema\"");
+}
+
+// A model of more meshes than the engine reads is refused with the ways on
+// that bring it within the limit (joining objects and going through OBJ
+// leave as many vertices, so they do not when the meshes hold more than 256
+// meshes of 65,536 vertices hold); of more materials, with the limit.
 TEST(Drawable, MoreMeshesOrMaterialsThanTheEngineReadsAreRefused) {
+    const std::string kMeshes = "; the engine reads at most 256 from one file\n";
+    const std::string kJoin =
+        "A mesh is written for each material of a geometry (one for each 65536 vertices) and for "
+        "each further node that places the geometry: join the objects that share a material in "
+        "the modelling program (the names and nodes of the objects joined are lost), split the "
+        "model into files of at most 256 meshes each, or go through OBJ: assimp export in.dae "
+        "out.obj -tri, then Meshwright out.obj out.pwn (one mesh with a default material: the "
+        "materials, names and nodes are lost)";
+    const std::string kWithoutPrefix =
+        ". assimp reads no namespace prefix: write the document without its prefix c: first, as "
+        "sed -e 's/<\\(\\/\\?\\)c:/<\\1/g' -e 's/xmlns:c=/xmlns=/' in.dae > plain.dae does, and "
+        "use plain.dae in place of in.dae";
+    // Grids side by side, as many as given.
+    auto grids = [](int count) {
+        std::vector<float> translations;
+        for (int k = 0; k < count; ++k) {
+            translations.push_back(300.0f * k);
+        }
+        return GridDae(256, 256, translations);
+    };
     struct Case {
-        int effects, geometries, nodesEach;
-        std::string message; // empty: converted
+        const char* what;
+        std::string document;
+        std::size_t meshes, materials; // when converted
+        std::string message;           // empty: converted
     } cases[] = {
-        {1, 256, 1, ""},
-        {256, 1, 1, ""},
-        {1, 257, 1, "The model needs 257 meshes; the engine reads at most 256 from one file\n"},
-        {1, 1, 300, "The model needs 300 meshes; the engine reads at most 256 from one file\n"},
-        {257, 1, 1, "The model has 257 materials; the engine reads at most 256 from one file\n"},
+        {"256 geometries", manyParts(1, 256, 1), 256, 1, ""},
+        {"256 materials", manyParts(256, 1, 1), 1, 256, ""},
+        {"257 geometries", manyParts(1, 257, 1), 0, 0,
+         "The model needs 257 meshes" + kMeshes + kJoin + "\n"},
+        {"300 nodes", manyParts(1, 1, 300), 0, 0,
+         "The model needs 300 meshes" + kMeshes + kJoin + "\n"},
+        {"a prefix", prefixed(manyParts(1, 257, 1)), 0, 0,
+         "The model needs 257 meshes" + kMeshes + kJoin + kWithoutPrefix + "\n"},
+        {"129 grids of 65,539 vertices", grids(129), 0, 0,
+         "The model needs 258 meshes" + kMeshes + kJoin + "\n"},
+        {"257 grids of 65,539 vertices", grids(257), 0, 0,
+         "The model needs 514 meshes" + kMeshes +
+             "Its meshes hold 16843523 vertices, more than 256 meshes of at most 65536 vertices "
+             "hold, however they are joined (also through OBJ): split the model into files of at "
+             "most 256 meshes each\n"},
+        {"257 materials", manyParts(257, 1, 1), 0, 0,
+         "The model has 257 materials; the engine reads at most 256 from one file\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.effects) + " effects, " + std::to_string(c.geometries) +
-                     " geometries, " + std::to_string(c.nodesEach) + " nodes each");
+        SCOPED_TRACE(c.what);
         std::string dir = MakeScratchDir();
         WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
-        WriteText(dir + "/many.dae", manyParts(c.effects, c.geometries, c.nodesEach));
+        WriteText(dir + "/many.dae", c.document);
         ASSERT_EQ(RunMeshwright({Fixture("dae_base.dae"), "keep.pwn"}, dir).status, 0);
         std::string kept = ReadFileText(dir + "/keep.pwn");
         std::set<std::string> names = listing(dir);
@@ -176,8 +228,8 @@ TEST(Drawable, MoreMeshesOrMaterialsThanTheEngineReadsAreRefused) {
         if (c.message.empty()) {
             EXPECT_EQ(run.status, 0) << run.out;
             PwnFile file = ReadOutput(run, "keep.pwn");
-            EXPECT_EQ(file.meshes.size(), std::size_t(c.geometries * c.nodesEach));
-            EXPECT_EQ(file.materials.size(), std::size_t(c.effects));
+            EXPECT_EQ(file.meshes.size(), c.meshes);
+            EXPECT_EQ(file.materials.size(), c.materials);
             continue;
         }
         EXPECT_EQ(run.status, 1);

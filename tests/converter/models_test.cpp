@@ -4,6 +4,7 @@
 // source with a reader of the test's own.
 #include "pwnfile.h"
 #include "runner.h"
+#include "shipped.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -382,7 +383,75 @@ TEST(DebianModels, PolygonModelsConvertThroughAssimp) {
         }
         EXPECT_EQ(triangles, readSource(dir + "/out.obj").triangles.size());
         EXPECT_FALSE(file->nodes.empty());
+        EXPECT_FALSE(Printed(run, " is placed ")) << "every mesh is placed: " << run.out;
     }
+}
+
+// Converts the document that assimp writes from model (with options) as
+// dir/in.dae, which is refused, into refused; false when assimp cannot write
+// it.
+bool refusalOfExport(const std::string& model, const std::string& dir, const std::string& options,
+                     MeshwrightRun& refused) {
+    WriteText(dir + "/rules.txt", ReadFileText(SHIPPED_RULES));
+    if (!assimpExport(model, dir + "/in.dae", options)) {
+        return false;
+    }
+    refused = RunMeshwright({"in.dae", "out.pwn"}, dir);
+    return true;
+}
+
+// assimp's COLLADA export writes a mesh that a skin deforms under its skin
+// controller, which is not read: the refusal of polygons in a document with
+// a skin names the route through OBJ first, which places the mesh. Two
+// rigged test models of quads, exported as COLLADA of polygons.
+TEST(DebianModels, SkinnedPolygonModelsAreSentThroughObjFirst) {
+    if (!exists(kAssimp) || !exists(kAssimpModels + "FBX/huesitos.fbx")) {
+        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
+    }
+    for (const char* model : {"FBX/huesitos.fbx", "FBX/animation_with_skeleton.fbx"}) {
+        SCOPED_TRACE(model);
+        std::string dir = MakeScratchDir();
+        MeshwrightRun refused;
+        ASSERT_TRUE(refusalOfExport(kAssimpModels + model, dir, "", refused));
+        EXPECT_EQ(refused.status, 1);
+        std::size_t obj = refused.out.find("or go through OBJ: assimp export in.dae out.obj -tri");
+        std::size_t dae = refused.out.find("assimp export in.dae out.dae -tri");
+        ASSERT_NE(obj, std::string::npos) << refused.out;
+        EXPECT_LT(obj, dae) << refused.out;
+        EXPECT_TRUE(Printed(refused, "but this document holds a <skin>")) << refused.out;
+        expectConvertedThroughAssimp(dir + "/in.dae", dir);
+
+        ASSERT_TRUE(assimpExport(dir + "/in.dae", dir + "/out.dae", "-tri"));
+        MeshwrightRun run = RunMeshwright({"out.dae", "out.pwn"}, dir);
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(Printed(run, " is placed only by a skin controller")) << run.out;
+        std::string error;
+        std::optional<PwnFile> file = ReadPwn(run.path("out.pwn"), error);
+        ASSERT_TRUE(file) << error;
+        EXPECT_TRUE(file->nodes.empty());
+    }
+}
+
+// A house of 294 meshes, as assimp writes the IFC test model as COLLADA, is
+// more than the engine reads from one file: the refusal names the ways on,
+// and the one through OBJ converts it, corner by corner, into one mesh.
+TEST(DebianModels, AModelOfTooManyMeshesConvertsThroughObj) {
+    const std::string house = kAssimpModels + "IFC/AC14-FZK-Haus.ifc";
+    if (!exists(kAssimp) || !exists(house)) {
+        GTEST_SKIP() << "needs the packages assimp-utils and assimp-testmodels";
+    }
+    std::string dir = MakeScratchDir();
+    MeshwrightRun refused;
+    ASSERT_TRUE(refusalOfExport(house, dir, "-tri", refused));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Printed(refused, "The model needs 294 meshes; the engine reads at most 256 from "
+                                 "one file\nA mesh is written for each material of a geometry"))
+        << refused.out;
+    EXPECT_TRUE(Printed(refused, "or go through OBJ: assimp export in.dae out.obj -tri, then "
+                                 "Meshwright out.obj out.pwn (one mesh with a default material: "
+                                 "the materials, names and nodes are lost)\n"))
+        << refused.out;
+    expectConvertedThroughAssimp(dir + "/in.dae", dir);
 }
 
 // The corners of the meshes of file, one after another, against the

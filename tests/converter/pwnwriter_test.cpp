@@ -176,6 +176,26 @@ TEST_F(WriterTest, ANodeThatPlacesAPlacedMeshGetsCopies) {
     EXPECT_EQ(file.meshCount, 6u);
 }
 
+// An OBJ file's faces are one mesh, written as meshes of at most 65,536
+// vertices each: one that needs more of them than the engine reads from one
+// file (some 17 million vertices) can only be split into files. The parts
+// here are small; only their number counts.
+TEST_F(WriterTest, AnObjModelOfMoreMeshesThanTheEngineReadsIsToldToSplitIt) {
+    writeMesh(writer, mesh("TriMesh", ""));
+    for (int k = 2; k <= 257; ++k) {
+        MeshRecord part = mesh("TriMesh", "");
+        part.furtherPart = true;
+        writeMesh(writer, part);
+    }
+    NodeRecord root;
+    root.addChild().name = "TriMesh";
+    EXPECT_FALSE(finishOutput(writer, root));
+    EXPECT_EQ(writer.refusal,
+              "The model needs 257 meshes; the engine reads at most 256 from one file\n"
+              "Its faces are one mesh, written as meshes of at most 65536 vertices each: split "
+              "the model into files of at most 256 meshes each\n");
+}
+
 TEST(Writer, CannotOpenAnOutputInAMissingDirectory) {
     PwnWriter writer;
     EXPECT_FALSE(beginOutput(writer, (MakeScratchDir() + "/missing/out.pwn").c_str()));

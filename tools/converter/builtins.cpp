@@ -498,6 +498,23 @@ void warnOfOtherPrimitives(const RuleEngine& e, const std::string& mesh) {
     }
 }
 
+// The ways on through assimp for faces that are not read. Its COLLADA export
+// keeps the materials and nodes, but writes a mesh that a skin deforms under
+// its skin controller, which is not read: in a document with a <skin> the way
+// through OBJ, which places every mesh, comes first.
+std::string assimpRoutes(const RuleEngine& e) {
+    const std::string dae = "assimp export in.dae out.dae -tri, then Meshwright out.dae out.pwn "
+                            "(the materials and nodes are kept";
+    const std::string obj = std::string("go through OBJ: ") + kAssimpObjRoute;
+    if (e.markup.shallowest("skin", 0, e.length) == nullptr) {
+        return "with assimp: " + dae + "), or " + obj;
+    }
+    return obj + ", or with assimp's COLLADA export: " + dae +
+           ", but this document holds a <skin>: assimp writes a mesh that a skin deforms under "
+           "its skin controller, which Meshwright does not read, so no node places it unless "
+           "one is named like it)";
+}
+
 // Stops the run for a geometry whose faces lie in elements that are not
 // read, saying which.
 bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
@@ -516,10 +533,8 @@ bool refuseUnreadFaces(RuleEngine& e, const std::string& geometry) {
     }
     return refuse(e, kNoIndexArray + ("The geometry " + geometry + " holds " + held) +
                          " in place of <triangles>: triangulate the model first (most exporters "
-                         "have an option), or with assimp: assimp export in.dae out.dae -tri, then "
-                         "Meshwright out.dae out.pwn (the materials and nodes are kept), or go "
-                         "through OBJ: " +
-                         kAssimpObjRoute + withoutPrefixFirst(e) + "\n");
+                         "have an option), or " +
+                         assimpRoutes(e) + withoutPrefixFirst(e) + "\n");
 }
 
 // A geometry that gives no mesh: a node that places it places nothing. Said

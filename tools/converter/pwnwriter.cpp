@@ -462,8 +462,45 @@ std::size_t levelsOf(const PwnWriter& w, const NodeRecord& node, const Placement
     return 1 + below;
 }
 
+// How many vertices the meshes hold, with those of every copy.
+u64 vertexTotal(const PwnWriter& w, const std::vector<u32>& copied) {
+    u64 total = 0;
+    for (const KeptMesh& kept : w.kept) {
+        total += kept.vertexCount;
+    }
+    for (u32 source : copied) {
+        total += w.kept[source].vertexCount;
+    }
+    return total;
+}
+
+// The way on for a model of more meshes than the engine reads from one file.
+// Joining meshes, or making one of them all through OBJ, leaves as many
+// vertices, which fill more than kMaxMeshes meshes when there are too many;
+// an OBJ file is already one mesh.
+std::string moreMeshesWayOn(const PwnWriter& w, u64 vertices) {
+    const std::string split =
+        "split the model into files of at most " + std::to_string(kMaxMeshes) + " meshes each";
+    const std::string part = std::to_string(kMaxDrawnVertices) + " vertices";
+    if (w.objRoute.empty()) {
+        return "Its faces are one mesh, written as meshes of at most " + part + " each: " + split +
+               "\n";
+    }
+    if (vertices > kMaxMeshes * kMaxDrawnVertices) {
+        return "Its meshes hold " + std::to_string(vertices) + " vertices, more than " +
+               std::to_string(kMaxMeshes) + " meshes of at most " + part +
+               " hold, however they are joined (also through OBJ): " + split + "\n";
+    }
+    return "A mesh is written for each material of a geometry (one for each " + part +
+           ") and for each further node that places the geometry: join the objects that share a "
+           "material in the modelling program (the names and nodes of the objects joined are "
+           "lost), " +
+           split + ", or go through OBJ: " + w.objRoute + "\n";
+}
+
 // Why the engine could not read the whole model, or nothing.
-std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placements& placements) {
+std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placements& placements,
+                      const std::vector<u32>& copied) {
     char text[160] = "";
     std::size_t levels = 0;
     for (const auto& node : root.children) {
@@ -477,6 +514,7 @@ std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placemen
         std::snprintf(text, sizeof text,
                       "The model needs %zu meshes; the engine reads at most %zu from one file\n",
                       w.meshNames.size(), kMaxMeshes);
+        return text + moreMeshesWayOn(w, vertexTotal(w, copied));
     } else if (w.materialNames.size() > kMaxMaterials) {
         std::snprintf(text, sizeof text,
                       "The model has %zu materials; the engine reads at most %zu from one file\n",
@@ -731,7 +769,7 @@ void writeMesh(PwnWriter& writer, const MeshRecord& mesh) {
 bool finishOutput(PwnWriter& writer, const NodeRecord& root) {
     std::vector<u32> copied;
     Placements placements = placeNodes(writer, root, copied);
-    writer.refusal = refusalOf(writer, root, placements);
+    writer.refusal = refusalOf(writer, root, placements, copied);
     if (!writer.refusal.empty()) {
         abandonOutput(writer);
         return false;

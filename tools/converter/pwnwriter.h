@@ -74,6 +74,10 @@ struct PwnWriter {
     u64 triangles = 0;
     // Every mesh handed over, by its number.
     std::vector<KeptMesh> kept;
+    // A COLLADA document's way on through assimp's OBJ export, named when the
+    // model needs more meshes than the engine reads from one file; empty for
+    // an OBJ file, whose faces are one mesh already.
+    std::string objRoute;
     // Why finishOutput refused the model, when it did.
     std::string refusal;
 };

@@ -29,9 +29,14 @@ const char kLongList[] =
     "Split the model's largest objects into smaller ones, or go through OBJ, which has no such "
     "limit: Blender's own OBJ export with its option to triangulate set, or ";
 
+// The way on through assimp's OBJ export, for this document.
+std::string assimpObjRoute(const RuleEngine& e) {
+    return kAssimpObjRoute + withoutPrefixFirst(e);
+}
+
 // Stops the run for a list past kMaxListValues values.
 i32 refuseLongList(RuleEngine& e) {
-    return ruleFailure(e, kLongList + (kAssimpObjRoute + withoutPrefixFirst(e)) + "\n");
+    return ruleFailure(e, kLongList + assimpObjRoute(e) + "\n");
 }
 
 struct Command {
@@ -445,6 +450,7 @@ bool runRules(RuleEngine& e, const char* text, i32 length, PwnWriter& writer, No
         setText(e, text, length);
     }
     e.writer = &writer;
+    writer.objRoute = assimpObjRoute(e);
     e.root = &root;
     e.lastNode = &root;
     e.lastDepth = -1;
