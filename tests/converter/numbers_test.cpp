@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -17,9 +18,10 @@ uint32_t bits(float f) {
     return b;
 }
 
-// Decimals in every form strtof reads: parseFloat gives strtof's bits and
-// prints nothing. The same goes for a decimal followed by a character that
-// ends it the same way for both ("7x9", an "e" without digits after it).
+// Decimals in every form strtof reads, and the words it reads as numbers that
+// are not finite: parseFloat gives strtof's bits and prints nothing. The same
+// goes for a decimal followed by a character that ends it the same way for
+// both ("7x9", an "e" without digits after it).
 const char* const kDecimals[] = {
     "0",
     "1",
@@ -102,6 +104,22 @@ const char* const kDecimals[] = {
     "-.5e+",
     "1e5e3",
     "3.25\r",
+    // The words of numbers that are not finite, in any letter case and with
+    // any sign, the longest that stands there (the sign of a NaN too).
+    "nan",
+    "NaN",
+    "-nan",
+    "+NAN",
+    "inf",
+    "-Inf",
+    "+INF",
+    "infinity",
+    "-Infinity",
+    "iNfInItY",
+    "infin",
+    "nan5",
+    "-inf-1",
+    "Infinity.5",
 };
 
 TEST(ParseFloat, ReadsDecimalsAsStrtofDoes) {
@@ -182,6 +200,12 @@ const FloatCase kStrayCases[] = {
     {".", 0.0f, "No number found\n"},
     {"+.e5", 0.0f, "No number found\n"},
     {"\t1.5", 0.0f, "No number found\n"},
+    // Letters that begin no number, and words after more than one sign.
+    {"in", 0.0f, "No number found\n"},
+    {"-na", 0.0f, "No number found\n"},
+    {"--inf", 0.0f, "No number found\n"},
+    {"+-nan", 0.0f, "No number found\n"},
+    {"x nan", 0.0f, "No number found\n"},
     // A point without a digit after the last of two or more points.
     {"1.5.", 0.0f, "Error reading fractional part\n"},
     {"1..", 0.0f, "Error reading fractional part\n"},
@@ -204,6 +228,7 @@ TEST(ParseFloat, ReadsNoMoreThanTheLength) {
     EXPECT_EQ(parseFloat("1.75", 3), 1.7f);
     EXPECT_EQ(parseFloat("1e57", 3), 100000.0f);
     EXPECT_EQ(parseFloat("-2.5e", 4), -2.5f);
+    EXPECT_EQ(parseFloat("-infinity", 4), -std::numeric_limits<float>::infinity());
 }
 
 TEST(ParseInt, ReadsDigitsAndSignWithoutWrapping) {
@@ -236,7 +261,7 @@ TEST(ParseInt, ReadsDigitsAndSignWithoutWrapping) {
 TEST(DecimalForms, ReadAsStrtofInObjAndCollada) {
     const std::vector<std::vector<std::string>> groups = {
         {"2.", ".5", "-.5", "1.e5", "2.e1", "2.e-1", "+1", "2.5E-3", "-2.e+1"},
-        {"67.4e8", "1.E5", "+.5", "-7.", "0.281e10", "+2.e1", "1e-45", "3.5e38", "-0."},
+        {"67.4e8", "1.E5", "+.5", "-7.", "0.281e10", "+2.e1", "1e-45", "3.4028235e38", "-0."},
     };
     std::string document = ReadFileText(Fixture("dae_base.dae"));
     std::size_t array = document.find("0 0 0 1 0 0 0 1 0");

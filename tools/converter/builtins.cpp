@@ -72,7 +72,29 @@ struct MeshInput {
     i32 stride = 0;
     i32 count = 0;
     std::vector<f32> numbers;
+    // Where the numbers were read, for a message: the float array, the value
+    // the accessor reads first and the accessor's stride; and whether some
+    // number is not finite.
+    const GatheredElements* array = nullptr;
+    std::size_t first = 0;
+    i32 arrayStride = 0;
+    bool allFinite = true;
 };
+
+// The first of count values that is not finite, if any.
+std::optional<std::size_t> firstNotFinite(const f32* values, std::size_t count) {
+    const f32* found =
+        std::find_if(values, values + count, [](f32 v) { return !std::isfinite(v); });
+    return found == values + count ? std::nullopt : std::optional(found - values);
+}
+
+// The refusal of value i of list, a number that is not finite, of what holds
+// the list ("the geometry Box").
+std::string notFiniteRefusal(const RuleEngine& e, const GatheredElements& list, std::size_t i,
+                             const std::string& of) {
+    return "The number " + valueShown(e, list, i) + " of " + of +
+           ", is not finite: a model cannot be drawn from it\n";
+}
 
 // The child of the mesh record of a tag whose id the reference ("#id") names.
 const TagRecord* namedChild(const RuleEngine& e, const TagRecord& mesh, const char* tag,
@@ -110,6 +132,10 @@ bool readSource(RuleEngine& e, const TagRecord& source, MeshInput& input) {
     }
     input.numbers.resize(needed);
     elementsToFloats(*numbers, input.numbers.data(), needed, static_cast<std::size_t>(first));
+    input.array = numbers;
+    input.first = static_cast<std::size_t>(first);
+    input.arrayStride = input.stride;
+    input.allFinite = !firstNotFinite(input.numbers.data(), needed);
     return true;
 }
 
@@ -328,6 +354,29 @@ bool readIndices(RuleEngine& e, const std::string& mesh, const GatheredElements&
             i32 index = out[corner + input.offset];
             if (input.used && (index < 0 || index >= input.count)) {
                 return refuse(e, kIndexRange);
+            }
+        }
+    }
+    return true;
+}
+
+// Refuses a mesh a corner of which takes a number that is not finite, by the
+// line and element of that number; numbers that no corner takes are not read
+// into the model.
+bool takesOnlyFinite(RuleEngine& e, const std::string& geometry, std::size_t perCorner,
+                     const std::vector<MeshInput>& inputs, const std::vector<i32>& indices) {
+    for (const MeshInput& input : inputs) {
+        for (std::size_t corner = 0; !input.allFinite && corner < indices.size();
+             corner += perCorner) {
+            std::size_t entry = static_cast<std::size_t>(indices[corner + input.offset]);
+            std::optional<std::size_t> k =
+                firstNotFinite(&input.numbers[entry * static_cast<std::size_t>(input.stride)],
+                               static_cast<std::size_t>(input.arrayStride));
+            if (k) {
+                std::size_t value =
+                    input.first + entry * static_cast<std::size_t>(input.arrayStride) + *k;
+                return refuse(e,
+                              notFiniteRefusal(e, *input.array, value, "the geometry " + geometry));
             }
         }
     }
@@ -649,6 +698,9 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
     if (!readIndices(e, mesh.name, *list, triangleCount, perCorner, inputs, indices)) {
         return false;
     }
+    if (!takesOnlyFinite(e, geometry, perCorner, inputs, indices)) {
+        return false;
+    }
     mesh.triangleCount = static_cast<u32>(triangleCount);
     buildMesh(e, mesh, perCorner, inputs, indices);
     return true;
@@ -658,6 +710,7 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
 struct TransformPiece {
     enum Kind { Translate, Rotate, Scale, Matrix, Lookat, Skew } kind;
     f32 values[16] = {};
+    const GatheredElements* list = nullptr; // where the values were read
 };
 
 struct TransformKind {
@@ -704,7 +757,7 @@ std::vector<TransformPiece> transformPieces(const RuleEngine& e, const std::stri
                 std::printf("Warning: node %s: a <%s> holds %zu numbers, not %zu\n", node.c_str(),
                             k.name, list->size(), k.values);
             }
-            TransformPiece piece{k.kind};
+            TransformPiece piece{k.kind, {}, list.get()};
             elementsToFloats(*list, piece.values, k.values);
             found.emplace_back(list->start, piece);
         }
@@ -828,8 +881,7 @@ Matrix4 pieceMatrix(const TransformPiece& p, const std::string& node) {
 
 // The node's transform: its elements as they stand when they are the
 // record's T · R · S, else composed and taken apart.
-void composeTransform(const RuleEngine& e, NodeRecord& node) {
-    std::vector<TransformPiece> pieces = transformPieces(e, node.label());
+void composeTransform(const std::vector<TransformPiece>& pieces, NodeRecord& node) {
     if (pieces.empty()) {
         return;
     }
@@ -856,9 +908,18 @@ void composeTransform(const RuleEngine& e, NodeRecord& node) {
     }
 }
 
-void takeTransform(const RuleEngine& e, NodeRecord& node) {
-    composeTransform(e, node);
+// False, with the run stopped, for a transform that holds a number that is
+// not finite.
+bool takeTransform(RuleEngine& e, NodeRecord& node) {
+    std::vector<TransformPiece> pieces = transformPieces(e, node.label());
+    for (const TransformPiece& p : pieces) {
+        if (std::optional<std::size_t> k = firstNotFinite(p.values, std::size(p.values))) {
+            return refuse(e, notFiniteRefusal(e, *p.list, *k, "the node " + node.label()));
+        }
+    }
+    composeTransform(pieces, node);
     warnIfFlat(node, node.label());
+    return true;
 }
 
 // The url's text with each %XX escape read as the byte it stands for.
@@ -936,6 +997,19 @@ UrlParts partsOf(const std::string& url) {
             hash == std::string::npos ? std::string_view() : whole.substr(hash + 1)};
 }
 
+// Whether the count values of a material read from list are finite; a value
+// that is not is left out of the material, with a warning.
+bool keepsFinite(const RuleEngine& e, const MaterialRecord& m, const GatheredElements& list,
+                 const f32* values, std::size_t count, const char* shown) {
+    std::optional<std::size_t> k = firstNotFinite(values, count);
+    if (k) {
+        std::printf("Warning: material %s: the number %s of its %s, is not finite; its %s was "
+                    "left out\n",
+                    m.name.value_or("").c_str(), valueShown(e, list, *k).c_str(), shown, shown);
+    }
+    return !k;
+}
+
 } // namespace
 
 std::string ownAttribute(const RuleEngine& e, const char* path) {
@@ -975,24 +1049,25 @@ void materialGather(RuleEngine& e) {
     }
     struct Target {
         const char* name;
+        const char* shown;
         bool* present;
         f32* values;
         std::size_t count;
     };
     const Target targets[] = {
-        {"material_amb", &m.hasAmbient, m.ambient, 3},
-        {"material_dif", &m.hasDiffuse, m.diffuse, 3},
-        {"material_spc", &m.hasSpecular, m.specular, 3},
-        {"material_shi", &m.hasShininess, &m.shininess, 1},
-        {"material_emi", &m.hasEmissive, &m.emissive, 1},
-        {"material_spl", &m.hasSpecularLevel, &m.specularLevel, 1},
+        {"material_amb", "ambient", &m.hasAmbient, m.ambient, 3},
+        {"material_dif", "diffuse", &m.hasDiffuse, m.diffuse, 3},
+        {"material_spc", "specular", &m.hasSpecular, m.specular, 3},
+        {"material_shi", "shininess", &m.hasShininess, &m.shininess, 1},
+        {"material_emi", "emission", &m.hasEmissive, &m.emissive, 1},
+        {"material_spl", "specular level", &m.hasSpecularLevel, &m.specularLevel, 1},
     };
     for (const auto& list : e.store.lists) {
         std::string last = lastComponent(list->id);
         for (const Target& t : targets) {
             if (last == t.name) {
                 elementsToFloats(*list, t.values, t.count);
-                *t.present = true;
+                *t.present = keepsFinite(e, m, *list, t.values, t.count, t.shown);
             }
         }
     }
@@ -1125,7 +1200,9 @@ void pushNode(RuleEngine& e, i32 depth) {
     takeGeometries(e, node);
     takeControllers(e, node);
     node.instances = urlsOf(e, "instance_node/url");
-    takeTransform(e, node);
+    if (!takeTransform(e, node)) {
+        return;
+    }
     finishCall(e);
     last = &node;
     lastDepth = depth;

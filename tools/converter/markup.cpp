@@ -255,16 +255,7 @@ struct Markup::Reader {
         }
     }
 
-    // The line of position at, counting from 1; a line ends with a line feed,
-    // a carriage return or both.
-    std::string lineOf(i32 at) const {
-        i32 line = 1;
-        for (i32 i = 0; i < at; ++i) {
-            line +=
-                text[i] == '\n' || (text[i] == '\r' && (i + 1 == length || text[i + 1] != '\n'));
-        }
-        return std::to_string(line);
-    }
+    std::string lineOf(i32 at) const { return std::to_string(lineAt(text, at)); }
 
     std::string_view nameAt(i32 i) const {
         return text.substr(static_cast<std::size_t>(i),
@@ -822,6 +813,15 @@ bool Markup::inCdata(i32 at) const {
     const MarkupSpan& before = *(after - 1);
     return before.end <= at && before.end - before.at == 9 &&
            std::memcmp(text_ + before.at, "<![CDATA[", 9) == 0;
+}
+
+std::size_t lineAt(std::string_view text, i32 at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(at); ++i) {
+        line +=
+            text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+    }
+    return line;
 }
 
 bool isXmlCharacter(u64 c) {

@@ -153,6 +153,10 @@ class Markup {
 // reference, as written.
 std::string readReferences(std::string_view text);
 
+// The line of position at of text, counting from 1; a line ends with a line
+// feed, a carriage return or both.
+std::size_t lineAt(std::string_view text, i32 at);
+
 // Whether XML lets a document hold the character c (a tab, a line feed, a
 // carriage return or any character from U+0020 on but the surrogates, U+FFFE
 // and U+FFFF).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +19,46 @@ constexpr i64 kExponentLimit = 1000000000000;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The words strtof reads as numbers that are not finite, the longest first.
+constexpr std::string_view kNonFiniteWords[] = {"infinity", "inf", "nan"};
+
+i32 signLength(const char* text, i32 length) {
+    return length > 0 && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+}
+
+char lowerCase(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether the n characters of text are the first n letters of word, in any
+// letter case.
+bool frontOfWord(const char* text, i32 n, std::string_view word) {
+    if (n > static_cast<i32>(word.size())) {
+        return false;
+    }
+    for (i32 i = 0; i < n; ++i) {
+        if (lowerCase(text[i]) != word[static_cast<std::size_t>(i)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the text after the sign may begin a word at all: most numbers do
+// not, and are told at their first character.
+bool mayBeWord(const char* text, i32 length, i32 sign) {
+    char first = length > sign ? lowerCase(text[sign]) : '\0';
+    return first == 'i' || first == 'n' || length == sign;
+}
+
+// A NaN or an infinity, with the sign that text, the number, begins with.
+f32 nonFiniteValue(const char* text, i32 length) {
+    i32 sign = signLength(text, length);
+    bool nan = text[sign] == 'n' || text[sign] == 'N';
+    f32 value = nan ? std::numeric_limits<f32>::quiet_NaN() : std::numeric_limits<f32>::infinity();
+    return std::copysign(value, text[0] == '-' ? -1.0f : 1.0f);
 }
 
 // 10^exponent for exponent >= 0.
@@ -167,7 +208,37 @@ f64 scaleByExponent(f64 value, i64 exponent) {
 
 } // namespace
 
+i32 nonFiniteLength(const char* text, i32 length) {
+    i32 sign = signLength(text, length);
+    if (!mayBeWord(text, length, sign)) {
+        return 0;
+    }
+    for (std::string_view word : kNonFiniteWords) {
+        i32 n = static_cast<i32>(word.size());
+        if (length - sign >= n && frontOfWord(text + sign, n, word)) {
+            return sign + n;
+        }
+    }
+    return 0;
+}
+
+bool beginsNonFinite(const char* text, i32 length) {
+    i32 sign = signLength(text, length);
+    if (!mayBeWord(text, length, sign)) {
+        return false;
+    }
+    for (std::string_view word : kNonFiniteWords) {
+        if (frontOfWord(text + sign, length - sign, word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 f32 parseFloat(const char* digits, i32 length) {
+    if (nonFiniteLength(digits, length) > 0) {
+        return nonFiniteValue(digits, length);
+    }
     FloatDigits d = scanFloat(digits, length);
     if (!d.anyDigit) {
         std::fputs(kNoNumber, stdout);

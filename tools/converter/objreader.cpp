@@ -2,6 +2,7 @@
 
 #include "tools/converter/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,8 @@ struct LineScan {
     Corner corners[5];
     int cornerCount = 0;
     int slot = 0;
+    // The first number of the line's entry that is not finite, as written.
+    std::string notFinite;
 };
 
 bool isBlank(char c) {
@@ -184,7 +187,59 @@ bool continuesNumber(const std::string& pending, char c) {
     return isDigit(c) || c == '.' || c == '-';
 }
 
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether pending ends in a letter: a word or an exponent has begun.
+bool endsInLetter(const std::string& pending) {
+    return !pending.empty() && isLetter(pending.back());
+}
+
+// Takes the letter c into pending when it continues a word that names a
+// number that is not finite (nan, inf, -Infinity), which is read whole.
+bool takeWordLetter(std::string& pending, char c) {
+    if (!isLetter(c)) {
+        return false;
+    }
+    pending.push_back(c);
+    if (beginsNonFinite(pending.data(), static_cast<i32>(pending.size()))) {
+        return true;
+    }
+    pending.pop_back();
+    return false;
+}
+
+// The letters of a word that did not become such a number are skipped, as
+// other letters are: pending keeps only its sign.
+void dropUnfinishedWord(std::string& pending) {
+    if (!endsInLetter(pending)) {
+        return;
+    }
+    i32 length = static_cast<i32>(pending.size());
+    if (beginsNonFinite(pending.data(), length) && nonFiniteLength(pending.data(), length) == 0) {
+        pending.resize(pending[0] == '-' ? 1 : 0);
+    }
+}
+
+// Reads the pending number into the line's next slot.
+void takeNumber(ObjReader& r, LineScan& s) {
+    f32 value = parseFloat(r.pending.data(), pendingLength(r));
+    s.numbers[s.taken] = value;
+    if (!std::isfinite(value) && s.notFinite.empty()) {
+        s.notFinite = r.pending;
+    }
+}
+
 bool scanVertexChar(ObjReader& r, LineScan& s, char c) {
+    if (isDigit(c) && !endsInLetter(r.pending)) {
+        r.pending.push_back(c); // by far the most common, taken at once
+        return true;
+    }
+    if (takeWordLetter(r.pending, c)) {
+        return true;
+    }
+    dropUnfinishedWord(r.pending);
     if (isBlank(c)) {
         if (r.pending.empty()) {
             return true;
@@ -193,7 +248,7 @@ bool scanVertexChar(ObjReader& r, LineScan& s, char c) {
             return fail(r, kTooManyAttributes);
         }
         if (s.taken < 3) {
-            s.numbers[s.taken] = parseFloat(r.pending.data(), pendingLength(r));
+            takeNumber(r, s);
         }
         ++s.taken; // a position's further numbers are counted, not read
         r.pending.clear();
@@ -385,22 +440,68 @@ void countLongPosition(ObjReader& r, int numbers) {
     }
 }
 
+// Notes the entry just read into the table of slot when it holds a number
+// that is not finite.
+void noteNotFinite(ObjReader& r, const LineScan& s, int slot, const std::vector<f32>& table) {
+    if (!s.notFinite.empty()) {
+        r.notFinite[slot].push_back({table.size() / 3, r.lineNumber, s.notFinite});
+    }
+}
+
+// The entry of the table of slot that index names, when it holds a number
+// that is not finite.
+const ObjReader::NotFinite* notFiniteEntry(const ObjReader& r, int slot, i32 index) {
+    const std::vector<f32>* tables[] = {&r.positions, &r.texCoords, &r.normals};
+    const std::vector<ObjReader::NotFinite>& held = r.notFinite[slot];
+    const f32* from = held.empty() ? nullptr : entry(*tables[slot], index);
+    if (from == nullptr) {
+        return nullptr;
+    }
+    std::size_t number = static_cast<std::size_t>(from - tables[slot]->data()) / 3 + 1;
+    auto found = std::lower_bound(
+        held.begin(), held.end(), number,
+        [](const ObjReader::NotFinite& n, std::size_t wanted) { return n.entry < wanted; });
+    return found != held.end() && found->entry == number ? &*found : nullptr;
+}
+
+// A triangle that names an entry holding a number that is not finite is
+// refused, by the line of that number.
+bool namesOnlyFinite(ObjReader& r, const LineScan& s) {
+    bool noneHeld = r.notFinite[0].empty() && r.notFinite[1].empty() && r.notFinite[2].empty();
+    for (int i = 0; !noneHeld && s.cornerCount == 3 && i < 3; ++i) {
+        for (int slot = 0; slot < 3; ++slot) {
+            const Corner& corner = s.corners[i];
+            const ObjReader::NotFinite* held =
+                corner.named[slot] ? notFiniteEntry(r, slot, corner.index[slot]) : nullptr;
+            if (held != nullptr) {
+                return fail(r, "The number " + held->text + " on line " +
+                                   std::to_string(held->line) +
+                                   " is not finite: a model cannot be drawn from it\n");
+            }
+        }
+    }
+    return true;
+}
+
 bool finishLine(ObjReader& r, const LineScan& s) {
     switch (s.mode) {
     case LineMode::Position:
         r.positions.insert(r.positions.end(), s.numbers, s.numbers + 3);
+        noteNotFinite(r, s, 0, r.positions);
         if (s.taken > 3) {
             countLongPosition(r, s.taken);
         }
         return true;
     case LineMode::Normal:
         appendNormal(r, s.numbers);
+        noteNotFinite(r, s, 2, r.normals);
         return true;
     case LineMode::TexCoord:
         r.texCoords.insert(r.texCoords.end(), s.numbers, s.numbers + 3);
+        noteNotFinite(r, s, 1, r.texCoords);
         return true;
     case LineMode::Face:
-        return emitFace(r, s);
+        return emitFace(r, s) && namesOnlyFinite(r, s);
     case LineMode::None:
         break;
     }

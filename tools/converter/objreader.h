@@ -16,6 +16,16 @@ struct ObjReader {
     std::vector<f32> positions;
     std::vector<f32> normals;
     std::vector<f32> texCoords;
+    // The entries of positions, texture coordinates and normals (in the order
+    // of a face corner's indices) that hold a number that is not finite, each
+    // with its number from 1, its line and the number as written, in the
+    // order read: a face that names one is refused.
+    struct NotFinite {
+        std::size_t entry;
+        std::size_t line;
+        std::string text;
+    };
+    std::vector<NotFinite> notFinite[3];
     // Whether some face corner names a texture coordinate or a normal: the
     // mesh then has that attribute.
     bool hasNormals = false;

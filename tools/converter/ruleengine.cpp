@@ -196,6 +196,31 @@ bool isValueBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The element whose content starts at start, as written in its start tag:
+// "<name>", or "<name id="...">" for one with an id.
+std::string elementShown(const RuleEngine& e, i32 start) {
+    i32 open = e.markup.tagBefore(start);
+    if (open < 0) {
+        return "the document"; // a rule that gathers outside every element
+    }
+    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
+    i32 nameEnd = open + 1;
+    while (nameEnd < tag.end && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
+           e.text[nameEnd] != '>') {
+        ++nameEnd;
+    }
+    std::string shown(e.text + open, static_cast<std::size_t>(nameEnd - open));
+    for (const MarkupAttribute* a = e.markup.attribute("id", nameEnd, tag.end); a != nullptr;
+         a = e.markup.attribute("id", a->valueEnd, tag.end)) {
+        if (a->nameEnd - a->nameAt == 2) {
+            std::string_view id(e.text + a->valueAt,
+                                static_cast<std::size_t>(a->valueEnd - a->valueAt));
+            return shown + " id=\"" + readReferences(id) + "\">";
+        }
+    }
+    return shown + ">";
+}
+
 // Reads the references in the values of list (outside CDATA sections) as the
 // characters they stand for, parting a value where one stands for a blank.
 // False, with the run stopped, when that makes more than kMaxListValues.
@@ -208,6 +233,7 @@ bool readListReferences(RuleEngine& e, GatheredElements& list) {
     }
     std::string decoded;
     std::vector<TextSpan> spans;
+    std::vector<u32> at;
     for (const TextSpan& s : list.spans) {
         std::string_view written(e.text + s.at, s.length);
         std::string value = holds(s) ? readReferences(written) : std::string(written);
@@ -217,6 +243,7 @@ bool readListReferences(RuleEngine& e, GatheredElements& list) {
             }
             if (i > from) {
                 spans.push_back({static_cast<u32>(decoded.size()), static_cast<u32>(i - from)});
+                at.push_back(s.at);
                 decoded.append(value, from, i - from);
             }
             from = i + 1;
@@ -228,6 +255,7 @@ bool readListReferences(RuleEngine& e, GatheredElements& list) {
     }
     list.decoded = std::move(decoded);
     list.spans = std::move(spans);
+    list.written = std::move(at);
     return true;
 }
 
@@ -668,6 +696,13 @@ void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
 
 void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
     parseElements(list, out, count, parseInt);
+}
+
+std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
+    i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
+    std::size_t line = lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)), at);
+    return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
+           elementShown(e, list.start);
 }
 
 const GatheredAttribute* childAttribute(const char* name, const TagRecord* record) {

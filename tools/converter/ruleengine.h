@@ -65,8 +65,9 @@ struct GatheredElements {
     i32 start = 0;              // where the element's content starts in it
     std::vector<TextSpan> spans;
     // The values with their references read, when some held one: the spans
-    // then lie in it.
+    // then lie in it, and written holds where each value lies in the text.
     std::string decoded;
+    std::vector<u32> written;
     TagRecord* owner = nullptr;
 
     std::size_t size() const { return spans.size(); }
@@ -256,6 +257,10 @@ std::string lastComponent(const std::string& id);
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first = 0);
 void elementsToInts(const GatheredElements& list, i32* out, std::size_t count);
+// Value i of list as written, with where it stands, for a message: its line
+// and the element that holds it, as in "NaN on line 12, in <float_array
+// id="box-positions-array">".
+std::string valueShown(const RuleEngine& engine, const GatheredElements& list, std::size_t i);
 
 // Frees everything gathered. Records that running rules still own stay
 // alive, emptied, so those rules may go on attaching to them.
