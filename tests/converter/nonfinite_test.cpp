@@ -5,6 +5,7 @@
 #include "shipped.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -42,9 +43,11 @@ TEST(NotFinite, ObjNumbersThatAFaceTakesAreRefusedByTheirLine) {
 }
 
 // An entry that no face names carries nothing into the model; letters that
-// begin no such number are skipped as before; a finite normal whose length
-// overflows or is zero stays zero.
+// begin no such number are skipped as before; a zero normal stays zero, and
+// one of finite numbers whose squares overflow or underflow a float keeps its
+// direction.
 TEST(NotFinite, ObjEntriesNoFaceTakesAndOtherLettersConvert) {
+    const float kThird = static_cast<float>(1 / std::sqrt(3.0));
     struct Case {
         std::string text;
         std::vector<std::vector<float>> corners;
@@ -54,8 +57,8 @@ TEST(NotFinite, ObjEntriesNoFaceTakesAndOtherLettersConvert) {
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
          ""},
         {"v in 5 6\nv na5 nab1 2\nv 0 1 0\nf 1 2 3\n", {{5, 6, 0}, {5, 1, 2}, {0, 1, 0}}, ""},
-        {kTriangle + "vn 1e30 1e30 1e30\nvn 0 0 0\nf 1//1 2//2 3//1\n",
-         {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}},
+        {kTriangle + "vn 1e30 1e30 1e30\nvn 0 0 0\nvn 0 -1e-30 0\nf 1//1 2//2 3//3\n",
+         {{0, 0, 0, kThird, kThird, kThird}, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, -1, 0}},
          ""},
         {kTriangle + "v 0 0 1 nan\nf 1 2 3\n",
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
@@ -119,6 +122,30 @@ TEST(NotFinite, ColladaNumbersThatTheModelCarriesAreRefusedByLineAndElement) {
          "NAN</matrix>",
          kUntilMesh + "Push node\nPush node\nPush node\n" +
              Refusal("NAN on line 27, in <matrix>", "the node nothing")},
+    };
+    for (const Case& c : cases) {
+        std::string document = Edited(BaseDocument(), c.from, c.to);
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document), c.printed) << c.to;
+    }
+}
+
+// Finite transforms that compose past a float's range, within a node or
+// through a group that places nothing, would place a mesh at an infinite
+// size.
+TEST(NotFinite, ATransformComposedPastAFloatsRangeIsRefused) {
+    const std::string kRefusal = "Rules were executed successfully!\nThe transform of the node "
+                                 "tri, composed of the document's transforms, reaches past a "
+                                 "float's range: a model cannot be drawn from it\n";
+    struct Case {
+        std::string from, to, printed;
+    } cases[] = {
+        {"<scale>2 2 2</scale>",
+         "<matrix>1e30 0 0 0 0 1e30 0 0 0 0 1e30 0 0 0 0 1</matrix><scale>1e30 1e30 1e30</scale>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {"<node id=\"c\" name=\"nothing\"></node>",
+         "<node id=\"c\" name=\"nothing\"><scale>1e30 1e30 1e30</scale><node id=\"d\" "
+         "name=\"tri\"><scale>1e30 1e30 1e30</scale></node></node>",
+         kUntilMesh + "Push node\nPush node\nPush node\nPush node\n" + kRefusal},
     };
     for (const Case& c : cases) {
         std::string document = Edited(BaseDocument(), c.from, c.to);

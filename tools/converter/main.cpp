@@ -183,17 +183,8 @@ bool readsAsUnicode(std::string_view text, std::size_t width, bool bigEndian, bo
 
 // The refusal of a file whose first NUL byte stands at at: no text holds one.
 std::string notText(std::string_view text, std::size_t at) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-        line += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
-    }
-    return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
-           ", at offset " + std::to_string(at) + "\n";
-}
-
-// Where the text starts: after a UTF-8 byte order mark, when there is one.
-std::size_t textStart(std::string_view text) {
-    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    return "The input file is not text: it holds a NUL byte on line " +
+           std::to_string(lineAt(text, at)) + ", at offset " + std::to_string(at) + "\n";
 }
 
 // Why the readers cannot read text, the input they read: it is empty (but for
@@ -201,7 +192,7 @@ std::size_t textStart(std::string_view text) {
 // can.
 std::string textRefusal(std::string_view text) {
     std::size_t size = text.size();
-    if (size == textStart(text)) {
+    if (size == utf8MarkLength(text)) {
         return kEmptyInput;
     }
     // UTF-32 first: its byte order mark begins with UTF-16's.
@@ -233,7 +224,7 @@ int convertObj(const std::vector<char>& input, PwnWriter& writer, NodeRecord& ro
         return stop(refusal.c_str());
     }
     ObjReader reader;
-    std::size_t start = textStart(text);
+    std::size_t start = utf8MarkLength(text);
     if (!readObj(reader, text.data() + start, text.size() - start)) {
         abandonOutput(writer);
         return stop(reader.error.c_str());

@@ -815,13 +815,17 @@ bool Markup::inCdata(i32 at) const {
            std::memcmp(text_ + before.at, "<![CDATA[", 9) == 0;
 }
 
-std::size_t lineAt(std::string_view text, i32 at) {
+std::size_t lineAt(std::string_view text, std::size_t at) {
     std::size_t line = 1;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(at); ++i) {
+    for (std::size_t i = 0; i < at; ++i) {
         line +=
             text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
     }
     return line;
+}
+
+std::size_t utf8MarkLength(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
 bool isXmlCharacter(u64 c) {

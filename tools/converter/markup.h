@@ -155,7 +155,11 @@ std::string readReferences(std::string_view text);
 
 // The line of position at of text, counting from 1; a line ends with a line
 // feed, a carriage return or both.
-std::size_t lineAt(std::string_view text, i32 at);
+std::size_t lineAt(std::string_view text, std::size_t at);
+
+// The length of the UTF-8 byte order mark that text begins with (as Windows
+// editors save text): 3, or 0 when it begins with none.
+std::size_t utf8MarkLength(std::string_view text);
 
 // Whether XML lets a document hold the character c (a tab, a line feed, a
 // carriage return or any character from U+0020 on but the surrogates, U+FFFE

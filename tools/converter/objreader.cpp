@@ -315,15 +315,26 @@ bool scanChar(ObjReader& r, LineScan& s, char c) {
     return true;
 }
 
+// A normal normalised when read; a zero normal stays zero. Its length is
+// taken in floats, and in doubles where the squares of finite numbers reach
+// past a float's range or below its least value, which would give a zero
+// normal the file does not name.
 void appendNormal(ObjReader& r, const f32* n) {
     f32 length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (length == 0.0f) {
+    bool zero = n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f;
+    bool finite = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+    if (zero) {
         r.normals.insert(r.normals.end(), 3, 0.0f);
-        return;
-    }
-    f32 scale = 1.0f / length;
-    for (int i = 0; i < 3; ++i) {
-        r.normals.push_back(n[i] * scale);
+    } else if (finite && (length == 0.0f || std::isinf(length))) {
+        f64 wide = std::hypot(f64{n[0]}, f64{n[1]}, f64{n[2]});
+        for (int i = 0; i < 3; ++i) {
+            r.normals.push_back(static_cast<f32>(n[i] / wide));
+        }
+    } else {
+        f32 scale = 1.0f / length;
+        for (int i = 0; i < 3; ++i) {
+            r.normals.push_back(n[i] * scale);
+        }
     }
 }
 
@@ -411,35 +422,6 @@ void countPositionless(ObjReader& r) {
     }
 }
 
-bool emitFace(ObjReader& r, const LineScan& s) {
-    if (s.cornerCount == 4) {
-        return refuseFace(r, kQuads, "4");
-    }
-    if (s.cornerCount < 3) {
-        countShortFace(r, s.cornerCount);
-        return true;
-    }
-    if (!namesEveryPosition(s.corners)) {
-        countPositionless(r);
-        return true;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!emitCorner(r, s.corners[i])) {
-            return false;
-        }
-    }
-    countNames(r, s.corners);
-    return true;
-}
-
-// A "v" line may hold more than a position: x y z w, or x y z r g b.
-void countLongPosition(ObjReader& r, int numbers) {
-    if (r.longPositions++ == 0) {
-        r.firstLongPosition = r.lineNumber;
-        r.firstLongPositionNumbers = numbers;
-    }
-}
-
 // Notes the entry just read into the table of slot when it holds a number
 // that is not finite.
 void noteNotFinite(ObjReader& r, const LineScan& s, int slot, const std::vector<f32>& table) {
@@ -468,7 +450,7 @@ const ObjReader::NotFinite* notFiniteEntry(const ObjReader& r, int slot, i32 ind
 // refused, by the line of that number.
 bool namesOnlyFinite(ObjReader& r, const LineScan& s) {
     bool noneHeld = r.notFinite[0].empty() && r.notFinite[1].empty() && r.notFinite[2].empty();
-    for (int i = 0; !noneHeld && s.cornerCount == 3 && i < 3; ++i) {
+    for (int i = 0; !noneHeld && i < 3; ++i) {
         for (int slot = 0; slot < 3; ++slot) {
             const Corner& corner = s.corners[i];
             const ObjReader::NotFinite* held =
@@ -481,6 +463,38 @@ bool namesOnlyFinite(ObjReader& r, const LineScan& s) {
         }
     }
     return true;
+}
+
+bool emitFace(ObjReader& r, const LineScan& s) {
+    if (s.cornerCount == 4) {
+        return refuseFace(r, kQuads, "4");
+    }
+    if (s.cornerCount < 3) {
+        countShortFace(r, s.cornerCount);
+        return true;
+    }
+    if (!namesEveryPosition(s.corners)) {
+        countPositionless(r);
+        return true;
+    }
+    if (!namesOnlyFinite(r, s)) {
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!emitCorner(r, s.corners[i])) {
+            return false;
+        }
+    }
+    countNames(r, s.corners);
+    return true;
+}
+
+// A "v" line may hold more than a position: x y z w, or x y z r g b.
+void countLongPosition(ObjReader& r, int numbers) {
+    if (r.longPositions++ == 0) {
+        r.firstLongPosition = r.lineNumber;
+        r.firstLongPositionNumbers = numbers;
+    }
 }
 
 bool finishLine(ObjReader& r, const LineScan& s) {
@@ -501,7 +515,7 @@ bool finishLine(ObjReader& r, const LineScan& s) {
         noteNotFinite(r, s, 1, r.texCoords);
         return true;
     case LineMode::Face:
-        return emitFace(r, s) && namesOnlyFinite(r, s);
+        return emitFace(r, s);
     case LineMode::None:
         break;
     }

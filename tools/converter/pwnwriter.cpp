@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -498,6 +499,34 @@ std::string moreMeshesWayOn(const PwnWriter& w, u64 vertices) {
            split + ", or go through OBJ: " + w.objRoute + "\n";
 }
 
+// Whether the values of the node's transform are finite: composed, the
+// document's transforms may reach past a float's range.
+bool finiteTransform(const NodeRecord& node) {
+    auto finite = [](const f32* values, std::size_t count) {
+        return std::all_of(values, values + count, [](f32 v) { return std::isfinite(v); });
+    };
+    return (!node.hasTranslation || finite(node.translation, 3)) &&
+           (!node.hasRotation || finite(node.rotation, 4)) &&
+           (!node.hasScale || finite(node.scale, 3));
+}
+
+// The first node to be written whose transform is not finite; null when none.
+const NodeRecord* unboundedNode(const std::vector<std::unique_ptr<NodeRecord>>& nodes,
+                                const Placements& placements) {
+    for (const auto& node : nodes) {
+        if (placements.count(node.get()) == 0) {
+            continue;
+        }
+        if (!finiteTransform(*node)) {
+            return node.get();
+        }
+        if (const NodeRecord* inside = unboundedNode(node->children, placements)) {
+            return inside;
+        }
+    }
+    return nullptr;
+}
+
 // Why the engine could not read the whole model, or nothing.
 std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placements& placements,
                       const std::vector<u32>& copied) {
@@ -505,6 +534,11 @@ std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placemen
     std::size_t levels = 0;
     for (const auto& node : root.children) {
         levels = std::max(levels, levelsOf(w, *node, placements));
+    }
+    if (const NodeRecord* node = unboundedNode(root.children, placements)) {
+        return "The transform of the node " + node->label() +
+               ", composed of the document's transforms, reaches past a float's range: a model "
+               "cannot be drawn from it\n";
     }
     if (levels > kMaxNodeLevels) {
         std::snprintf(text, sizeof text,

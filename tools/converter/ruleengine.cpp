@@ -363,13 +363,9 @@ struct NestingGuard {
 } // namespace
 
 bool parseRules(RuleEngine& e, const char* text, std::size_t length) {
-    // Windows editors save text with a UTF-8 byte order mark first.
-    constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-    constexpr std::size_t kMarkLength = sizeof kByteOrderMark - 1;
-    if (length >= kMarkLength && std::memcmp(text, kByteOrderMark, kMarkLength) == 0) {
-        text += kMarkLength;
-        length -= kMarkLength;
-    }
+    std::size_t mark = utf8MarkLength(std::string_view(text, length));
+    text += mark;
+    length -= mark;
     std::vector<std::string> list = words(text, length);
     e.rules.clear();
     e.rules.push_back({RuleKind::Begin, "/"});

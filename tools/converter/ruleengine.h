@@ -162,9 +162,10 @@ struct RuleEngine {
 constexpr i32 kMaxRuleNesting = 256;
 
 // Parses a rule program: pairs of whitespace-separated words, a command and
-// its argument, after a UTF-8 byte order mark if the text begins with one. False, with the error
-// set, for a program without a word, an unknown command, a last word in a command's place, or a tag
-// rule without a return rule after it.
+// its argument, after a UTF-8 byte order mark if the text begins with one.
+// False, with the error set, for a program without a word, an unknown
+// command, a last word in a command's place, or a tag rule without a return
+// rule after it.
 bool parseRules(RuleEngine& engine, const char* text, std::size_t length);
 // Reads and parses "rules.txt" (or path), after a UTF-8 byte order mark; a
 // file that is no regular file or link to one (a folder, a pipe, a device),
