@@ -183,10 +183,10 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              " id=\"n1\" name=\"N1\"><x:translate>1 0 0</x:translate>"
              "<x:instance_geometry url=\"#gA\"/></x:node>",
          "MeshA(1,0,0)"},
-        {"elements of another namespace inside <extra>",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><f:node "
+        {"elements of another namespace inside a node",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><f:node "
          "xmlns:f=\"urn:x-other\" name=\"F\"><f:instance_geometry url=\"#gB\"/></f:node>"
-         "</extra></node>",
+         "</node>",
          "MeshA(0,0,0)"},
         {"a prefix bound again to another namespace inside",
          "<x:node " + kBindX14 +
@@ -196,10 +196,10 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "<x:node name=\"N2\"><x:instance_geometry url=\"#gC\"/></x:node>"
              "</x:node>",
          "MeshA(0,0,0)[MeshC(0,0,0)]"},
-        {"elements of another default namespace inside <extra>, and after it COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><extra><technique profile=\"F\" "
+        {"elements of another default namespace inside a node, and after it COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><technique profile=\"F\" "
          "xmlns=\"urn:x-other\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
-         "</technique></extra><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
+         "</technique><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
          "name=\"N2\"><translate>0 1 0</translate><instance_geometry url=\"#gC\"/></node>",
          "MeshA(0,0,0) MeshC(0,1,0)"},
         {"COLLADA's namespace made the default again inside another",
@@ -208,12 +208,12 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              kCollada14 + "\"><instance_geometry url=\"#gB\"/></node></node>",
          "MeshB(0,0,0)"},
         {"an element of another namespace whose prefix is a name of COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
-         "xmlns:node=\"urn:x-other\"><instance_geometry url=\"#gA\"/></node:x></extra></node>",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node:x "
+         "xmlns:node=\"urn:x-other\"><instance_geometry url=\"#gA\"/></node:x></node>",
          "MeshA(0,0,0)"},
         {"an element whose prefix no declaration binds",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
-         "name=\"F\"><instance_geometry url=\"#gB\"/></node:x></extra></node>",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node:x "
+         "name=\"F\"><instance_geometry url=\"#gB\"/></node:x></node>",
          "MeshA(0,0,0)"},
         {"a name of two colons under a prefix bound to COLLADA's namespace",
          "<x:node " + kBindX14 +
@@ -221,9 +221,9 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "name=\"F\"><x:instance_geometry url=\"#gB\"/></x:node:y></x:node>",
          "MeshA(0,0,0)"},
         {"no namespace made the default inside COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><technique "
          "profile=\"F\" xmlns=\"\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
-         "</technique></extra></node>",
+         "</technique></node>",
          "MeshA(0,0,0)"},
         {"a url with a prefix before COLLADA's",
          "<node id=\"n1\" name=\"N1\"><instance_geometry xmlns:x=\"urn:x-other\" "
@@ -376,12 +376,10 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
 // COLLADA's where it is the root's own, whatever that names (or none).
 TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
     const std::string kRootNamespace = "xmlns=\"" + kCollada14 + "\" ";
-    auto inExtra = [](const std::string& ns) {
-        return "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
-               "profile=\"F\" xmlns=\"" +
-               ns +
-               "\"><node name=\"F\"><translate>0 1 0</translate><instance_geometry "
-               "url=\"#gB\"/></node></technique></extra></node>";
+    auto madeDefault = [](const std::string& ns) {
+        return "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node name=\"F\" "
+               "xmlns=\"" +
+               ns + "\"><translate>0 1 0</translate><instance_geometry url=\"#gB\"/></node></node>";
     };
     struct Case {
         const char* what;
@@ -394,11 +392,11 @@ TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
          "<geometry xmlns:gid=\"urn:x-other\" id=\"gA\"", "MeshA(0,0,0)"},
         {"a name with a prefix before the geometry's", kPlacedA, "name=\"MeshA\"",
          "xmlns:x=\"urn:x-other\" x:name=\"Other\" name=\"MeshA\"", "MeshA(0,0,0)"},
-        {"no namespace made the default inside a root of none", inExtra(""), kRootNamespace, "",
+        {"no namespace made the default inside a root of none", madeDefault(""), kRootNamespace, "",
          "MeshA(0,0,0)[MeshB(0,1,0)]"},
-        {"another namespace made the default inside a root of none", inExtra("urn:x-other"),
+        {"another namespace made the default inside a root of none", madeDefault("urn:x-other"),
          kRootNamespace, "", "MeshA(0,0,0)"},
-        {"the root's own namespace made the default again", inExtra("urn:x-own"), kCollada14,
+        {"the root's own namespace made the default again", madeDefault("urn:x-own"), kCollada14,
          "urn:x-own", "MeshA(0,0,0)[MeshB(0,1,0)]"},
     };
     for (const Case& c : cases) {

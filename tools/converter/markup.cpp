@@ -140,6 +140,8 @@ struct Markup::Reader {
     i32 length;
     std::vector<i32> open;                    // the elements not yet ended, outermost first
     std::vector<i32> openNamed;               // by name number: how many of them have the name
+    std::vector<i32> openExtras;              // the open <extra>s of COLLADA's, outermost first
+    i32 extraName = -1;                       // the number of COLLADA's name extra
     std::unordered_set<std::string> declared; // the entities of a DOCTYPE's [...] part
     // The namespace prefixes that the open elements bind, in the order bound,
     // each with the depth of the element that binds it; and by prefix, whether
@@ -465,6 +467,9 @@ struct Markup::Reader {
         }
         for (;;) {
             MarkupElement& element = m.elements_[static_cast<std::size_t>(open.back())];
+            if (!openExtras.empty() && openExtras.back() == open.back()) {
+                openExtras.pop_back();
+            }
             open.pop_back();
             --openNamed[static_cast<std::size_t>(element.name)];
             if (element.name == number) {
@@ -481,6 +486,9 @@ struct Markup::Reader {
             m.nameOf_.push_back(name.key);
             m.ofCollada_.push_back(name.collada);
             openNamed.push_back(0);
+            if (name.collada && name.key == "extra") {
+                extraName = entry->second;
+            }
         }
         return entry->second;
     }
@@ -530,15 +538,20 @@ struct Markup::Reader {
 
     // Leaves out of the element's attributes, once they have bound their
     // prefixes, those that are none of COLLADA's, so that no search finds
-    // them.
+    // them; those with a prefix are kept apart for messages (a namespace
+    // declaration is not).
     void keepColladaAttributes(const MarkupElement& element) {
-        auto others = std::remove_if(m.attributes_.begin() + element.attributes,
-                                     m.attributes_.end(), [&](const MarkupAttribute& attribute) {
-                                         std::string_view name = attributeName(attribute);
-                                         return name == kDeclaration ||
-                                                name.find(':') != std::string_view::npos;
-                                     });
-        m.attributes_.erase(others, m.attributes_.end());
+        auto kept = m.attributes_.begin() + element.attributes;
+        for (auto a = kept; a != m.attributes_.end(); ++a) {
+            a->extra = element.extra;
+            std::string_view name = attributeName(*a);
+            if (name.find(':') == std::string_view::npos && name != kDeclaration) {
+                *kept++ = *a;
+            } else if (name.substr(0, kPrefixDeclaration.size()) != kPrefixDeclaration) {
+                m.prefixed_.push_back(*a);
+            }
+        }
+        m.attributes_.erase(kept, m.attributes_.end());
     }
 
     std::string_view attributeName(const MarkupAttribute& attribute) const {
@@ -589,9 +602,13 @@ struct Markup::Reader {
     // the text ends in, or that a '<' breaks off, makes no element.
     i32 startTag(i32 at) {
         i32 nameEnd = nameEndFrom(at + 1);
-        MarkupElement element{at, nameEnd + 1,
-                              -1, static_cast<i32>(open.size()),
-                              -1, static_cast<i32>(m.attributes_.size())};
+        MarkupElement element{at,
+                              nameEnd + 1,
+                              -1,
+                              static_cast<i32>(open.size()),
+                              -1,
+                              static_cast<i32>(m.attributes_.size()),
+                              openExtras.empty() ? -1 : openExtras.back()};
         i32 i = nameEnd;
         for (;;) {
             i = skipBlanks(i);
@@ -630,6 +647,10 @@ struct Markup::Reader {
         if (!empty) {
             open.push_back(index);
             ++openNamed[static_cast<std::size_t>(element.name)];
+            if (element.name == extraName) {
+                openExtras.push_back(index);
+                m.extras_.push_back(index);
+            }
         }
     }
 
@@ -659,7 +680,7 @@ struct Markup::Reader {
             });
             return -1;
         }
-        m.attributes_.push_back({first, nameEnd, i + 1, close});
+        m.attributes_.push_back({first, nameEnd, i + 1, close, -1});
         checkReferences(i + 1, close);
         return close + 1;
     }
@@ -698,58 +719,99 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
+    bool everyExtra = lowerName == "extra";
     for (std::size_t k = 0; k < elements_.size(); ++k) {
-        if (taken[static_cast<std::size_t>(elements_[k].name)]) {
-            named.elements.push_back(static_cast<i32>(k));
+        const MarkupElement& element = elements_[k];
+        if (taken[static_cast<std::size_t>(element.name)]) {
+            named.of(everyExtra ? -1 : element.extra).elements.push_back(static_cast<i32>(k));
         }
     }
-    std::size_t n = named.elements.size();
-    named.tree.assign(2 * n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        named.tree[n + j] = static_cast<i32>(j);
-    }
-    for (std::size_t p = n; p-- > 1;) {
-        named.tree[p] = shallower(named, named.tree[2 * p], named.tree[2 * p + 1]);
+    auto build = [&](Tree& part) {
+        std::size_t n = part.elements.size();
+        part.tree.assign(2 * n, 0);
+        for (std::size_t j = 0; j < n; ++j) {
+            part.tree[n + j] = static_cast<i32>(j);
+        }
+        for (std::size_t p = n; p-- > 1;) {
+            part.tree[p] = shallower(part, part.tree[2 * p], part.tree[2 * p + 1]);
+        }
+    };
+    build(named.outside);
+    for (auto& part : named.inside) {
+        build(part.second);
     }
     return named;
 }
 
-std::size_t Markup::firstNamedFrom(const Named& named, i32 at) const {
+std::size_t Markup::firstInTreeFrom(const Tree& tree, i32 at) const {
     auto first =
-        std::lower_bound(named.elements.begin(), named.elements.end(), at, [&](i32 k, i32 pos) {
+        std::lower_bound(tree.elements.begin(), tree.elements.end(), at, [&](i32 k, i32 pos) {
             return elements_[static_cast<std::size_t>(k)].open < pos;
         });
-    return static_cast<std::size_t>(first - named.elements.begin());
+    return static_cast<std::size_t>(first - tree.elements.begin());
 }
 
-i32 Markup::shallower(const Named& named, i32 a, i32 b) const {
+i32 Markup::shallower(const Tree& tree, i32 a, i32 b) const {
     if (a < 0 || b < 0) {
         return std::max(a, b);
     }
     auto depth = [&](i32 j) {
-        return elements_[static_cast<std::size_t>(named.elements[static_cast<std::size_t>(j)])]
+        return elements_[static_cast<std::size_t>(tree.elements[static_cast<std::size_t>(j)])]
             .depth;
     };
     return depth(a) < depth(b) || (depth(a) == depth(b) && a < b) ? a : b;
 }
 
-const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 end) const {
-    const Named& found = named(lowerText(name.data(), name.size()));
-    std::size_t n = found.elements.size();
+const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
+    std::size_t n = tree.elements.size();
     i32 best = -1;
-    for (std::size_t l = firstNamedFrom(found, from) + n, r = firstNamedFrom(found, end) + n; l < r;
+    for (std::size_t l = firstInTreeFrom(tree, from) + n, r = firstInTreeFrom(tree, end) + n; l < r;
          l /= 2, r /= 2) {
         if (l % 2 == 1) {
-            best = shallower(found, best, found.tree[l++]);
+            best = shallower(tree, best, tree.tree[l++]);
         }
         if (r % 2 == 1) {
-            best = shallower(found, best, found.tree[--r]);
+            best = shallower(tree, best, tree.tree[--r]);
         }
     }
     if (best < 0) {
         return nullptr;
     }
-    return &elements_[static_cast<std::size_t>(found.elements[static_cast<std::size_t>(best)])];
+    return &elements_[static_cast<std::size_t>(tree.elements[static_cast<std::size_t>(best)])];
+}
+
+i32 Markup::extraHolding(i32 at) const {
+    auto after = std::lower_bound(extras_.begin(), extras_.end(), at, [&](i32 x, i32 pos) {
+        return elements_[static_cast<std::size_t>(x)].open < pos;
+    });
+    i32 x = after == extras_.begin() ? -1 : *(after - 1);
+    while (x >= 0 && elements_[static_cast<std::size_t>(x)].contentEnd >= 0 &&
+           elements_[static_cast<std::size_t>(x)].contentEnd < at) {
+        x = elements_[static_cast<std::size_t>(x)].extra;
+    }
+    return x;
+}
+
+i32 Markup::outerExtra(i32 extra) const {
+    return elements_[static_cast<std::size_t>(extra)].extra;
+}
+
+const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 end) const {
+    const Named& found = named(lowerText(name.data(), name.size()));
+    const MarkupElement* best = shallowestIn(found.outside, from, end);
+    if (found.inside.empty()) {
+        return best;
+    }
+    for (i32 x = extraHolding(from); x >= 0; x = outerExtra(x)) {
+        auto part = found.inside.find(x);
+        const MarkupElement* inside =
+            part == found.inside.end() ? nullptr : shallowestIn(part->second, from, end);
+        if (inside != nullptr && (best == nullptr || inside->depth < best->depth ||
+                                  (inside->depth == best->depth && inside->open < best->open))) {
+            best = inside;
+        }
+    }
+    return best;
 }
 
 i32 Markup::depthAt(i32 at) const {
@@ -758,31 +820,62 @@ i32 Markup::depthAt(i32 at) const {
     return after == spans_.begin() ? 0 : (after - 1)->depth;
 }
 
-const std::vector<i32>& Markup::attributesNamed(const std::string& lowerName) const {
-    auto [entry, added] = attributesSearched_.try_emplace(lowerName);
-    std::vector<i32>& found = entry->second;
+namespace {
+
+// Whether the name of attribute ends with lowerName (any letter case).
+bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
+                  const std::string& lowerName) {
     std::size_t n = lowerName.size();
+    return static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
+           strncasecmp(text + attribute.nameEnd - n, lowerName.data(), n) == 0;
+}
+
+} // namespace
+
+const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerName) const {
+    auto [entry, added] = attributesSearched_.try_emplace(lowerName);
+    NamedAttributes& found = entry->second;
     for (std::size_t a = 0; added && a < attributes_.size(); ++a) {
-        const MarkupAttribute& attribute = attributes_[a];
-        if (static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
-            strncasecmp(text_ + attribute.nameEnd - n, lowerName.data(), n) == 0) {
-            found.push_back(static_cast<i32>(a));
+        if (nameEndsWith(text_, attributes_[a], lowerName)) {
+            found.of(attributes_[a].extra).push_back(static_cast<i32>(a));
         }
     }
     return found;
 }
 
-const MarkupAttribute* Markup::attribute(const std::string& name, i32 from, i32 end) const {
-    const std::vector<i32>& named = attributesNamed(lowerText(name.data(), name.size()));
-    i32 n = static_cast<i32>(name.size());
+i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
     auto first = std::lower_bound(named.begin(), named.end(), from, [&](i32 a, i32 pos) {
         return attributes_[static_cast<std::size_t>(a)].nameEnd - n < pos;
     });
-    if (first == named.end()) {
+    return first == named.end() ? -1 : *first;
+}
+
+const MarkupAttribute* Markup::attribute(const std::string& name, i32 from, i32 end) const {
+    const NamedAttributes& named = attributesNamed(lowerText(name.data(), name.size()));
+    i32 n = static_cast<i32>(name.size());
+    i32 first = firstAttributeFrom(named.outside, n, from);
+    for (i32 x = named.inside.empty() ? -1 : extraHolding(from); x >= 0; x = outerExtra(x)) {
+        auto part = named.inside.find(x);
+        i32 inside = part == named.inside.end() ? -1 : firstAttributeFrom(part->second, n, from);
+        first = first < 0 || (inside >= 0 && inside < first) ? inside : first;
+    }
+    if (first < 0) {
         return nullptr;
     }
-    const MarkupAttribute& attribute = attributes_[static_cast<std::size_t>(*first)];
+    const MarkupAttribute& attribute = attributes_[static_cast<std::size_t>(first)];
     return attribute.nameEnd - n < end && attribute.valueEnd < end ? &attribute : nullptr;
+}
+
+const MarkupAttribute* Markup::prefixedAttribute(const std::string& name, i32 from, i32 end) const {
+    std::string lowerName = lowerText(name.data(), name.size());
+    auto first = std::lower_bound(prefixed_.begin(), prefixed_.end(), from,
+                                  [](const MarkupAttribute& a, i32 pos) { return a.nameAt < pos; });
+    for (auto a = first; a != prefixed_.end() && a->valueEnd < end; ++a) {
+        if (nameEndsWith(text_, *a, lowerName)) {
+            return &*a;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t Markup::firstElementFrom(i32 at) const {
@@ -802,6 +895,18 @@ std::size_t Markup::firstSpanEndingFrom(i32 at) const {
         std::lower_bound(spans_.begin(), spans_.end(), at,
                          [](const MarkupSpan& s, i32 pos) { return s.end < pos; }) -
         spans_.begin());
+}
+
+std::size_t Markup::pastExtra(std::size_t span) const {
+    i32 at = spans_[span].at;
+    auto extra = std::lower_bound(extras_.begin(), extras_.end(), at, [&](i32 x, i32 pos) {
+        return elements_[static_cast<std::size_t>(x)].open < pos;
+    });
+    if (extra == extras_.end() || elements_[static_cast<std::size_t>(*extra)].open != at) {
+        return span;
+    }
+    i32 contentEnd = elements_[static_cast<std::size_t>(*extra)].contentEnd;
+    return contentEnd < 0 ? spans_.size() - 1 : firstSpanEndingFrom(contentEnd + 1);
 }
 
 bool Markup::inCdata(i32 at) const {

@@ -171,6 +171,7 @@ void runAttrib(RuleEngine& e, const Rule& rule, i32 start, i32 end, const std::s
         std::string_view value(e.text + first, static_cast<std::size_t>(last - first));
         attribute->value = e.markup.holdsReferences() ? readReferences(value) : std::string(value);
         attribute->inOpeningTag = e.markup.tagBefore(first) < start;
+        attribute->at = first;
     }
     tracePrint("Value: [%s]\n", attribute->value.c_str());
     owner->attributes.push_back(attribute.get());
@@ -196,6 +197,22 @@ bool isValueBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Where the start tag at open ends.
+i32 tagEnd(const RuleEngine& e, i32 open) {
+    return e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)].end;
+}
+
+// The '<' and the name of the start tag at open, as written ("<c:node").
+std::string tagNameShown(const RuleEngine& e, i32 open) {
+    i32 end = tagEnd(e, open);
+    i32 nameEnd = open + 1;
+    while (nameEnd < end && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
+           e.text[nameEnd] != '>') {
+        ++nameEnd;
+    }
+    return std::string(e.text + open, static_cast<std::size_t>(nameEnd - open));
+}
+
 // The element whose content starts at start, as written in its start tag:
 // "<name>", or "<name id="...">" for one with an id.
 std::string elementShown(const RuleEngine& e, i32 start) {
@@ -204,12 +221,8 @@ std::string elementShown(const RuleEngine& e, i32 start) {
         return "the document"; // a rule that gathers outside every element
     }
     const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
-    i32 nameEnd = open + 1;
-    while (nameEnd < tag.end && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
-           e.text[nameEnd] != '>') {
-        ++nameEnd;
-    }
-    std::string shown(e.text + open, static_cast<std::size_t>(nameEnd - open));
+    std::string shown = tagNameShown(e, open);
+    i32 nameEnd = open + static_cast<i32>(shown.size());
     for (const MarkupAttribute* a = e.markup.attribute("id", nameEnd, tag.end); a != nullptr;
          a = e.markup.attribute("id", a->valueEnd, tag.end)) {
         if (a->nameEnd - a->nameAt == 2) {
@@ -586,13 +599,55 @@ i32 locateXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, 
     return found->valueAt;
 }
 
+namespace {
+
+// The report of an attribute name that a search of [start, end) did not
+// find: the element searched and its line, and where its start tag writes
+// the attribute with a prefix (c:url), which makes it none of COLLADA's
+// (markup.h), that COLLADA's attributes carry none.
+std::string attributeNotFound(const RuleEngine& e, const std::string& name, i32 start, i32 end) {
+    std::string message = "Couldn't find attribute " + name;
+    i32 open = e.markup.tagBefore(start);
+    if (open < 0) {
+        return message + "\n";
+    }
+    message += " of " + elementShown(e, start) + " on line " + std::to_string(lineOf(e, open));
+    const MarkupAttribute* prefixed =
+        e.markup.prefixedAttribute(name, start, std::min(end, tagEnd(e, open)));
+    if (prefixed != nullptr) {
+        std::string written(e.text + prefixed->nameAt,
+                            static_cast<std::size_t>(prefixed->nameEnd - prefixed->nameAt));
+        std::string value =
+            "=\"" +
+            std::string(e.text + prefixed->valueAt,
+                        static_cast<std::size_t>(prefixed->valueEnd - prefixed->valueAt)) +
+            "\"";
+        message += ": COLLADA's attributes carry no prefix, so its " + written + value +
+                   " is none of them; write it " + written.substr(written.rfind(':') + 1) + value;
+    }
+    return message + "\n";
+}
+
+} // namespace
+
 i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i32 end, i32* first,
                      i32* last) {
     i32 found = locateXmlAttribute(e, name, start, end, first, last);
     if (found == 0) {
-        std::printf("Couldn't find attribute %s\n", name.c_str());
+        std::fputs(attributeNotFound(e, name, start, end).c_str(), stdout);
     }
     return found;
+}
+
+std::size_t lineOf(const RuleEngine& e, i32 at) {
+    return lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)),
+                  static_cast<std::size_t>(at));
+}
+
+std::string attributeShown(const RuleEngine& e, const GatheredAttribute& a) {
+    i32 open = e.markup.tagBefore(a.at);
+    return tagNameShown(e, open) + " " + lastComponent(a.id) + "=\"" + a.value + "\"> on line " +
+           std::to_string(lineOf(e, open));
 }
 
 i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
@@ -616,6 +671,7 @@ i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
             out.push_back({static_cast<u32>(valueStart), static_cast<u32>(i - valueStart)});
         }
         if (markup) {
+            next = e.markup.pastExtra(next);
             i = spans[next++].end - 1;
         }
         valueStart = i + 1;
@@ -696,8 +752,7 @@ void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
     i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
-    std::size_t line = lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)), at);
-    return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
+    return std::string(list.value(i)) + " on line " + std::to_string(lineOf(e, at)) + ", in " +
            elementShown(e, list.start);
 }
 
