@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -497,6 +498,71 @@ TEST(DaeXml, WhatFollowsTheRootElementIsNotRead) {
         {"a root that is not COLLADA, before a COLLADA document", "<kml/>\n" + whole,
          "The input file is no COLLADA document: it holds no <COLLADA> element\n"},
     });
+}
+
+// An <extra> holds another program's data: whatever elements of COLLADA's
+// one holds (a node of the visual scene or of a node, a transform, an
+// instance, a geometry, an effect's colours, an index list, an attribute, a
+// visual scene to place), the document converts to the bytes, and with the
+// messages, of the document without it.
+TEST(DaeXml, NothingInsideAnExtraChangesTheModel) {
+    auto extra = [](const std::string& held) {
+        return "<extra><technique profile=\"OTHER\">" + held + "</technique></extra>";
+    };
+    std::string text = document(
+        "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/>" +
+        extra("<node id=\"x1\" name=\"X1\"><translate>0 5 0</translate><instance_geometry "
+              "url=\"#gB\"/></node><translate>9 9 9</translate><instance_node url=\"#n2\"/>") +
+        "</node><node id=\"n2\" name=\"N2\"><translate>0 1 0</translate><instance_geometry "
+        "url=\"#gC\"/></node><node id=\"n3\" name=\"N3\"><instance_geometry>" +
+        extra("<x url=\"#gB\"/>") + "</instance_geometry></node>" +
+        extra("<node id=\"x2\" name=\"X2\"><instance_geometry url=\"#gB\"/></node>"));
+    auto insert = [&](const std::string& after, const std::string& held) {
+        std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        text.insert(at + after.size(), extra(held));
+    };
+    insert("<effect id=\"grey\" name=\"grey\">",
+           "<diffuse><color>1 0 0 1</color></diffuse><shininess><float>99</float></shininess>");
+    insert("<p>0 1 2</p>", "<p>2 1 0</p>");
+    std::string other = geometry("gX", "MeshX", triangleMesh("gX", "0 0 3 1 0 3 0 1 3"));
+    insert("<library_geometries>\n", other.substr(0, other.size() - 1));
+    insert("<instance_visual_scene url=\"#scene\"/>", "<instance_visual_scene url=\"#n2\"/>");
+    std::string without = text;
+    for (std::size_t at; (at = without.find("<extra>")) != std::string::npos;) {
+        without.erase(at, without.find("</extra>", at) + std::strlen("</extra>") - at);
+    }
+    MeshwrightRun plain = ConvertTextWithShippedRules("model.dae", without);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_EQ(placements(ReadOutput(plain), ReadOutput(plain).nodes), "MeshA(0,0,0) MeshC(0,1,0)");
+    MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+    EXPECT_TRUE(Printed(run, "Couldn't find attribute url of <instance_geometry> on line 10\n"))
+        << run.out;
+}
+
+// An attribute written with a prefix is none of COLLADA's: an instance whose
+// url is written so is named, with its line, as one without its url, and the
+// way on is to write it without the prefix.
+TEST(DaeXml, APrefixedAttributeIsNamedWhereCOLLADAsIsMissing) {
+    std::string text = prefixed(document(kPlacedA), "c", kCollada14);
+    for (std::size_t at; (at = text.find(" url=")) != std::string::npos;) {
+        text.replace(at, 5, " c:url=");
+    }
+    MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (auto [element, line, url] : {std::tuple{"instance_geometry", 10, "#gA"},
+                                      std::tuple{"instance_visual_scene", 12, "#scene"}}) {
+        std::string value = "=\"" + std::string(url) + "\"";
+        EXPECT_TRUE(Printed(run, "Couldn't find attribute url of <c:" + std::string(element) +
+                                     "> on line " + std::to_string(line) +
+                                     ": COLLADA's attributes carry no prefix, so its c:url" +
+                                     value + " is none of them; write it url" + value + "\n"))
+            << run.out;
+    }
+    EXPECT_FALSE(Printed(run, "names no visual scene")) << run.out;
 }
 
 // A document whose elements are written with a prefix bound to COLLADA's

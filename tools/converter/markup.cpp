@@ -140,7 +140,7 @@ struct Markup::Reader {
     i32 length;
     std::vector<i32> open;                    // the elements not yet ended, outermost first
     std::vector<i32> openNamed;               // by name number: how many of them have the name
-    std::vector<i32> openExtras;              // the open <extra>s of COLLADA's, outermost first
+    std::vector<i32> openExtras;              // the open <extra>s (in extras_), outermost first
     i32 extraName = -1;                       // the number of COLLADA's name extra
     std::unordered_set<std::string> declared; // the entities of a DOCTYPE's [...] part
     // The namespace prefixes that the open elements bind, in the order bound,
@@ -467,7 +467,8 @@ struct Markup::Reader {
         }
         for (;;) {
             MarkupElement& element = m.elements_[static_cast<std::size_t>(open.back())];
-            if (!openExtras.empty() && openExtras.back() == open.back()) {
+            if (!openExtras.empty() &&
+                m.extras_[static_cast<std::size_t>(openExtras.back())].element == open.back()) {
                 openExtras.pop_back();
             }
             open.pop_back();
@@ -543,7 +544,6 @@ struct Markup::Reader {
     void keepColladaAttributes(const MarkupElement& element) {
         auto kept = m.attributes_.begin() + element.attributes;
         for (auto a = kept; a != m.attributes_.end(); ++a) {
-            a->extra = element.extra;
             std::string_view name = attributeName(*a);
             if (name.find(':') == std::string_view::npos && name != kDeclaration) {
                 *kept++ = *a;
@@ -602,13 +602,9 @@ struct Markup::Reader {
     // the text ends in, or that a '<' breaks off, makes no element.
     i32 startTag(i32 at) {
         i32 nameEnd = nameEndFrom(at + 1);
-        MarkupElement element{at,
-                              nameEnd + 1,
-                              -1,
-                              static_cast<i32>(open.size()),
-                              -1,
-                              static_cast<i32>(m.attributes_.size()),
-                              openExtras.empty() ? -1 : openExtras.back()};
+        MarkupElement element{at, nameEnd + 1,
+                              -1, static_cast<i32>(open.size()),
+                              -1, static_cast<i32>(m.attributes_.size())};
         i32 i = nameEnd;
         for (;;) {
             i = skipBlanks(i);
@@ -644,12 +640,15 @@ struct Markup::Reader {
     void addElement(const MarkupElement& element, bool empty) {
         i32 index = static_cast<i32>(m.elements_.size());
         m.elements_.push_back(element);
+        bool extra = element.name == extraName;
+        if (extra) {
+            m.extras_.push_back({index, openExtras.empty() ? -1 : openExtras.back()});
+        }
         if (!empty) {
             open.push_back(index);
             ++openNamed[static_cast<std::size_t>(element.name)];
-            if (element.name == extraName) {
-                openExtras.push_back(index);
-                m.extras_.push_back(index);
+            if (extra) {
+                openExtras.push_back(static_cast<i32>(m.extras_.size()) - 1);
             }
         }
     }
@@ -680,7 +679,7 @@ struct Markup::Reader {
             });
             return -1;
         }
-        m.attributes_.push_back({first, nameEnd, i + 1, close, -1});
+        m.attributes_.push_back({first, nameEnd, i + 1, close});
         checkReferences(i + 1, close);
         return close + 1;
     }
@@ -709,6 +708,30 @@ i32 Markup::nameNumber(const std::string& lowerName) const {
     return found == names_.end() ? -1 : found->second;
 }
 
+// The innermost <extra> that holds each of positions asked in text order, as
+// extraHolding gives it, in one pass over the <extra>s.
+struct Markup::ExtraWalk {
+    const Markup& m;
+    i32 next;
+    std::vector<i32> open; // the <extra>s that hold the last position, outermost first
+
+    i32 holding(i32 at) {
+        for (; next < static_cast<i32>(m.extras_.size()) && m.extraOpen(next) < at; ++next) {
+            leaveBefore(m.extraOpen(next));
+            open.push_back(next);
+        }
+        leaveBefore(at);
+        return open.empty() ? -1 : open.back();
+    }
+
+    // Leaves the <extra>s that do not hold position at.
+    void leaveBefore(i32 at) {
+        while (!open.empty() && !m.holds(open.back(), at)) {
+            open.pop_back();
+        }
+    }
+};
+
 const Markup::Named& Markup::named(const std::string& lowerName) const {
     auto [entry, added] = searched_.try_emplace(lowerName);
     Named& named = entry->second;
@@ -720,10 +743,12 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
     bool everyExtra = lowerName == "extra";
+    ExtraWalk walk{*this, 0, {}};
     for (std::size_t k = 0; k < elements_.size(); ++k) {
         const MarkupElement& element = elements_[k];
         if (taken[static_cast<std::size_t>(element.name)]) {
-            named.of(everyExtra ? -1 : element.extra).elements.push_back(static_cast<i32>(k));
+            i32 extra = everyExtra ? -1 : walk.holding(element.open);
+            named.of(extra).elements.push_back(static_cast<i32>(k));
         }
     }
     auto build = [&](Tree& part) {
@@ -780,20 +805,36 @@ const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) c
     return &elements_[static_cast<std::size_t>(tree.elements[static_cast<std::size_t>(best)])];
 }
 
-i32 Markup::extraHolding(i32 at) const {
-    auto after = std::lower_bound(extras_.begin(), extras_.end(), at, [&](i32 x, i32 pos) {
-        return elements_[static_cast<std::size_t>(x)].open < pos;
-    });
-    i32 x = after == extras_.begin() ? -1 : *(after - 1);
-    while (x >= 0 && elements_[static_cast<std::size_t>(x)].contentEnd >= 0 &&
-           elements_[static_cast<std::size_t>(x)].contentEnd < at) {
-        x = elements_[static_cast<std::size_t>(x)].extra;
-    }
-    return x;
+i32 Markup::extraOpen(i32 x) const {
+    return elements_[static_cast<std::size_t>(extras_[static_cast<std::size_t>(x)].element)].open;
 }
 
-i32 Markup::outerExtra(i32 extra) const {
-    return elements_[static_cast<std::size_t>(extra)].extra;
+bool Markup::holds(i32 x, i32 at) const {
+    i32 contentEnd =
+        elements_[static_cast<std::size_t>(extras_[static_cast<std::size_t>(x)].element)]
+            .contentEnd;
+    return extraOpen(x) < at && (contentEnd < 0 || at <= contentEnd);
+}
+
+std::size_t Markup::firstExtraFrom(i32 at) const {
+    std::size_t first = 0, past = extras_.size();
+    while (first < past) {
+        std::size_t middle = first + (past - first) / 2;
+        if (extraOpen(static_cast<i32>(middle)) < at) {
+            first = middle + 1;
+        } else {
+            past = middle;
+        }
+    }
+    return first;
+}
+
+i32 Markup::extraHolding(i32 at) const {
+    i32 x = static_cast<i32>(firstExtraFrom(at)) - 1;
+    while (x >= 0 && !holds(x, at)) {
+        x = extras_[static_cast<std::size_t>(x)].outer;
+    }
+    return x;
 }
 
 const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 end) const {
@@ -802,7 +843,7 @@ const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 e
     if (found.inside.empty()) {
         return best;
     }
-    for (i32 x = extraHolding(from); x >= 0; x = outerExtra(x)) {
+    for (i32 x = extraHolding(from); x >= 0; x = extras_[static_cast<std::size_t>(x)].outer) {
         auto part = found.inside.find(x);
         const MarkupElement* inside =
             part == found.inside.end() ? nullptr : shallowestIn(part->second, from, end);
@@ -835,9 +876,10 @@ bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
 const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerName) const {
     auto [entry, added] = attributesSearched_.try_emplace(lowerName);
     NamedAttributes& found = entry->second;
+    ExtraWalk walk{*this, 0, {}};
     for (std::size_t a = 0; added && a < attributes_.size(); ++a) {
         if (nameEndsWith(text_, attributes_[a], lowerName)) {
-            found.of(attributes_[a].extra).push_back(static_cast<i32>(a));
+            found.of(walk.holding(attributes_[a].nameAt)).push_back(static_cast<i32>(a));
         }
     }
     return found;
@@ -854,7 +896,8 @@ const MarkupAttribute* Markup::attribute(const std::string& name, i32 from, i32 
     const NamedAttributes& named = attributesNamed(lowerText(name.data(), name.size()));
     i32 n = static_cast<i32>(name.size());
     i32 first = firstAttributeFrom(named.outside, n, from);
-    for (i32 x = named.inside.empty() ? -1 : extraHolding(from); x >= 0; x = outerExtra(x)) {
+    for (i32 x = named.inside.empty() ? -1 : extraHolding(from); x >= 0;
+         x = extras_[static_cast<std::size_t>(x)].outer) {
         auto part = named.inside.find(x);
         i32 inside = part == named.inside.end() ? -1 : firstAttributeFrom(part->second, n, from);
         first = first < 0 || (inside >= 0 && inside < first) ? inside : first;
@@ -899,13 +942,11 @@ std::size_t Markup::firstSpanEndingFrom(i32 at) const {
 
 std::size_t Markup::pastExtra(std::size_t span) const {
     i32 at = spans_[span].at;
-    auto extra = std::lower_bound(extras_.begin(), extras_.end(), at, [&](i32 x, i32 pos) {
-        return elements_[static_cast<std::size_t>(x)].open < pos;
-    });
-    if (extra == extras_.end() || elements_[static_cast<std::size_t>(*extra)].open != at) {
+    std::size_t x = firstExtraFrom(at);
+    if (x == extras_.size() || extraOpen(static_cast<i32>(x)) != at) {
         return span;
     }
-    i32 contentEnd = elements_[static_cast<std::size_t>(*extra)].contentEnd;
+    i32 contentEnd = elements_[static_cast<std::size_t>(extras_[x].element)].contentEnd;
     return contentEnd < 0 ? spans_.size() - 1 : firstSpanEndingFrom(contentEnd + 1);
 }
 

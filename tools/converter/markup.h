@@ -45,10 +45,10 @@
 // every namespace declaration, is none of them, and no search finds it.
 //
 // An <extra> of COLLADA's holds another program's data: a search for another
-// name finds no element and no attribute inside an <extra> that begins where
-// the search begins or after, and the values of an element are not taken
-// from one. A search that begins inside an <extra> (one that a rule entered)
-// reads that <extra>, and a search for extra finds every <extra>.
+// name finds no element and no attribute (those of its own tag included)
+// inside an <extra> that begins where the search begins or after, and the
+// values of an element are not taken from one. A search that begins inside an <extra> (one that a
+// rule entered) reads that <extra>, and a search for extra finds every <extra>.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
@@ -62,7 +62,6 @@ struct MarkupAttribute {
     i32 nameEnd;
     i32 valueAt;  // just past the opening quote
     i32 valueEnd; // the closing quote
-    i32 extra;    // the innermost <extra> that holds its element (its number), -1 when none
 };
 
 struct MarkupElement {
@@ -72,7 +71,6 @@ struct MarkupElement {
     i32 depth;        // how many elements hold it
     i32 name;         // its name's number, letter case and a COLLADA prefix left out
     i32 attributes;   // its first of COLLADA's attributes, which end where the next element's begin
-    i32 extra;        // the innermost <extra> that holds it (its number), -1 when none
 };
 
 class Markup {
@@ -101,7 +99,8 @@ class Markup {
     const std::vector<MarkupSpan>& spans() const { return spans_; }
     std::size_t firstSpanEndingFrom(i32 at) const;
     // The piece of markup that ends the <extra> whose start tag is the piece
-    // span (its end tag), or span when that begins no <extra> with content.
+    // span (its end tag, or span itself for an <extra/>), or span when that
+    // begins no <extra>.
     std::size_t pastExtra(std::size_t span) const;
     // Whether position at lies inside a CDATA section.
     bool inCdata(i32 at) const;
@@ -124,6 +123,13 @@ class Markup {
 
   private:
     struct Reader;
+    struct ExtraWalk;
+    // An <extra>: its element's number, and the <extra> that holds it (its
+    // place in extras_), -1 when none does.
+    struct Extra {
+        i32 element;
+        i32 outer;
+    };
     // Elements in text order, and a tree over them that gives the first
     // shallowest of a range: 2n entries, leaf j (the j-th element) at n + j,
     // and at each inner entry p the first shallowest of 2p and 2p + 1.
@@ -150,11 +156,16 @@ class Markup {
     // The attributes whose names end with lowerName, in text order, gathered
     // at its first search.
     const NamedAttributes& attributesNamed(const std::string& lowerName) const;
-    // The innermost <extra> that holds position at (its number), -1 when
-    // none; the others that hold it are those that hold it, outerExtra of it
-    // and so on.
+    // The innermost <extra> that holds position at (its place in extras_),
+    // -1 when none; the others that hold it are those that hold that one.
     i32 extraHolding(i32 at) const;
-    i32 outerExtra(i32 extra) const;
+    // Whether the <extra> x holds position at: at lies past its '<' and not
+    // past its end tag's '<'.
+    bool holds(i32 x, i32 at) const;
+    // The place in extras_ of the first <extra> whose '<' lies at or after at.
+    std::size_t firstExtraFrom(i32 at) const;
+    // The '<' of the <extra> x.
+    i32 extraOpen(i32 x) const;
     // The first shallowest element of tree in [from, end); null when none.
     const MarkupElement* shallowestIn(const Tree& tree, i32 from, i32 end) const;
     // The position in tree of the first element that begins at or after at.
@@ -171,7 +182,7 @@ class Markup {
     std::vector<MarkupElement> elements_;
     std::vector<MarkupAttribute> attributes_;
     std::vector<MarkupAttribute> prefixed_;      // the attributes with a prefix, in text order
-    std::vector<i32> extras_;                    // the <extra>s with content, in text order
+    std::vector<Extra> extras_;                  // the <extra>s of COLLADA's, in text order
     std::unordered_map<std::string, i32> names_; // lower case, by number
     std::vector<std::string> nameOf_;            // by number
     std::vector<bool> ofCollada_;                // by number: whether it names COLLADA's
