@@ -742,13 +742,13 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
-    bool everyExtra = lowerName == "extra";
+    bool hidesNothing = lowerName == "extra" || extras_.empty();
     ExtraWalk walk{*this, 0, {}};
     for (std::size_t k = 0; k < elements_.size(); ++k) {
         const MarkupElement& element = elements_[k];
         if (taken[static_cast<std::size_t>(element.name)]) {
-            i32 extra = everyExtra ? -1 : walk.holding(element.open);
-            named.of(extra).elements.push_back(static_cast<i32>(k));
+            Tree& part = hidesNothing ? named.outside : named.of(walk.holding(element.open));
+            part.elements.push_back(static_cast<i32>(k));
         }
     }
     auto build = [&](Tree& part) {
@@ -876,10 +876,15 @@ bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
 const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerName) const {
     auto [entry, added] = attributesSearched_.try_emplace(lowerName);
     NamedAttributes& found = entry->second;
+    if (!added) {
+        return found;
+    }
     ExtraWalk walk{*this, 0, {}};
-    for (std::size_t a = 0; added && a < attributes_.size(); ++a) {
+    for (std::size_t a = 0; a < attributes_.size(); ++a) {
         if (nameEndsWith(text_, attributes_[a], lowerName)) {
-            found.of(walk.holding(attributes_[a].nameAt)).push_back(static_cast<i32>(a));
+            std::vector<i32>& part =
+                extras_.empty() ? found.outside : found.of(walk.holding(attributes_[a].nameAt));
+            part.push_back(static_cast<i32>(a));
         }
     }
     return found;

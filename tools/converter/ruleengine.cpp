@@ -605,11 +605,12 @@ namespace {
 // find: the element searched and its line, and where its start tag writes
 // the attribute with a prefix (c:url), which makes it none of COLLADA's
 // (markup.h), that COLLADA's attributes carry none.
-std::string attributeNotFound(const RuleEngine& e, const std::string& name, i32 start, i32 end) {
+void reportAttributeNotFound(const RuleEngine& e, const std::string& name, i32 start, i32 end) {
     std::string message = "Couldn't find attribute " + name;
     i32 open = e.markup.tagBefore(start);
     if (open < 0) {
-        return message + "\n";
+        std::printf("%s\n", message.c_str());
+        return;
     }
     message += " of " + elementShown(e, start) + " on line " + std::to_string(lineOf(e, open));
     const MarkupAttribute* prefixed =
@@ -625,7 +626,7 @@ std::string attributeNotFound(const RuleEngine& e, const std::string& name, i32 
         message += ": COLLADA's attributes carry no prefix, so its " + written + value +
                    " is none of them; write it " + written.substr(written.rfind(':') + 1) + value;
     }
-    return message + "\n";
+    std::printf("%s\n", message.c_str());
 }
 
 } // namespace
@@ -634,7 +635,7 @@ i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i3
                      i32* last) {
     i32 found = locateXmlAttribute(e, name, start, end, first, last);
     if (found == 0) {
-        std::fputs(attributeNotFound(e, name, start, end).c_str(), stdout);
+        reportAttributeNotFound(e, name, start, end);
     }
     return found;
 }
