@@ -87,6 +87,10 @@ std::string Edited(std::string document, const std::string& from, const std::str
 }
 
 const std::string kPositions = ">0 0 0 1 0 0 0 1 0<";
+// The scale of the outer node tri and the translation of the node tri inside it.
+const std::string kInner = "<node id=\"b\" name=\"tri\">";
+const std::string kOuterAndInner =
+    "<scale>2 2 2</scale>\n" + kInner + "<translate>0 0 1</translate>";
 const std::string kNormals = ">0 0 1<";
 const std::string kUntilMesh = "Rules successfully read\nFetching material\nAssembling mesh\n";
 
@@ -129,9 +133,10 @@ TEST(NotFinite, ColladaNumbersThatTheModelCarriesAreRefusedByLineAndElement) {
     }
 }
 
-// Finite transforms that compose past a float's range, within a node or
-// through a group that places nothing, would place a mesh at an infinite
-// size.
+// Finite transforms that compose past a float's range, within a node, through
+// a group that places nothing, or down the nodes that place a mesh (whose
+// world matrices the engine composes in floats), would place a mesh at an
+// infinite size. Just inside that range a model converts.
 TEST(NotFinite, ATransformComposedPastAFloatsRangeIsRefused) {
     const std::string kRefusal = "Rules were executed successfully!\nThe transform of the node "
                                  "tri, composed of the document's transforms, reaches past a "
@@ -146,11 +151,31 @@ TEST(NotFinite, ATransformComposedPastAFloatsRangeIsRefused) {
          "<node id=\"c\" name=\"nothing\"><scale>1e30 1e30 1e30</scale><node id=\"d\" "
          "name=\"tri\"><scale>1e30 1e30 1e30</scale></node></node>",
          kUntilMesh + "Push node\nPush node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>1e30 1e30 1e30</scale>\n" + kInner + "<scale>1e30 1e30 1e30</scale>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>1e30 1e30 1e30</scale>\n" + kInner + "<translate>1e10 0 0</translate>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>3e29 3e29 3e29</scale>\n" + kInner + "<translate>3e9 3e9 0</translate>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {"<node id=\"c\" name=\"nothing\"></node>",
+         "<node id=\"c\" name=\"nothing\"><scale>1e20 1e20 1e20</scale><node id=\"d\" "
+         "name=\"tri\"><scale>1e10 1e10 1e10</scale><node id=\"e\" name=\"tri\"><scale>1e10 "
+         "1e10 1e10</scale></node></node></node>",
+         kUntilMesh + "Push node\nPush node\nPush node\nPush node\nPush node\n" + kRefusal},
     };
     for (const Case& c : cases) {
         std::string document = Edited(BaseDocument(), c.from, c.to);
         EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document), c.printed) << c.to;
     }
+    MeshwrightRun inside =
+        ConvertTextWithShippedRules("model.dae", Edited(BaseDocument(), kOuterAndInner,
+                                                        "<scale>1e30 1e30 1e30</scale>\n" + kInner +
+                                                            "<translate>1e7 0 0</translate>"));
+    EXPECT_EQ(inside.status, 0) << inside.out;
+    EXPECT_EQ(ReadOutput(inside).nodes.at(0).children.at(0).translation[0], 1e7f);
 }
 
 // Values that no corner takes (past the accessor's count, in an entry that no

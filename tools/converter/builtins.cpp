@@ -813,7 +813,8 @@ Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
         break;
     case Aim::RollChosen:
         std::printf("Warning: node %s: a <lookat> gives no roll (its up is zero or lies along "
-                    "its view); it was aimed with world %s as its up\n",
+                    "its view); it was aimed with %s of the frame it stands in (its parent's, "
+                    "after the node's transforms before the <lookat>) as its up\n",
                     node.c_str(), chosenUp);
         break;
     case Aim::NotAimed:
@@ -908,6 +909,19 @@ void composeTransform(const std::vector<TransformPiece>& pieces, NodeRecord& nod
     }
 }
 
+// A <rotate> about a zero axis names no turn, and no rotation is written for
+// it (see writtenAxis): a warning where its angle is not a whole number of
+// turns, which would have turned what the node places.
+void warnIfNoAxis(const TransformPiece& p, const std::string& node) {
+    const f32* v = p.values;
+    if (p.kind == TransformPiece::Rotate && v[0] == 0 && v[1] == 0 && v[2] == 0 &&
+        std::fmod(v[3], 360.0f) != 0) {
+        std::printf("Warning: node %s: a <rotate> of %g degrees names no turn (its axis is "
+                    "zero); it was left out\n",
+                    node.c_str(), static_cast<f64>(v[3]));
+    }
+}
+
 // False, with the run stopped, for a transform that holds a number that is
 // not finite.
 bool takeTransform(RuleEngine& e, NodeRecord& node) {
@@ -916,6 +930,9 @@ bool takeTransform(RuleEngine& e, NodeRecord& node) {
         if (std::optional<std::size_t> k = firstNotFinite(p.values, std::size(p.values))) {
             return refuse(e, notFiniteRefusal(e, *p.list, *k, "the node " + node.label()));
         }
+    }
+    for (const TransformPiece& p : pieces) {
+        warnIfNoAxis(p, node.label());
     }
     composeTransform(pieces, node);
     warnIfFlat(node, node.label());
