@@ -696,7 +696,7 @@ void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
     i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
-    std::size_t line = lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)), at);
+    std::size_t line = e.markup.lineAt(at);
     return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
            elementShown(e, list.start);
 }
