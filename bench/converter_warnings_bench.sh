@@ -2,11 +2,12 @@
 # Times the warnings of a COLLADA document of many material values that are
 # not finite, each of which names its line: 2,500, 10,000 and 40,000 effects
 # (1x, 4x and 16x), each with a shininess of nan (about 280 bytes an effect
-# with its material). Runs the Meshwright given and an older one side by
-# side, and prints seconds and the growth of the time from one size to the
-# next (the goal is linear time: at most 1.1 times the growth of the count).
-# The newer runs best of three; the older runs once, and not past 600
-# seconds ("-" then).
+# with its material). Every effect is read and warned of before the model is
+# refused for its count of materials (the engine reads at most 256 from one
+# file). Runs the Meshwright given and an older one side by side, and prints
+# seconds and the growth of the time from one size to the next (the goal is
+# linear time: at most 1.1 times the growth of the count). The newer runs
+# best of three; the older runs once, and not past 600 seconds ("-" then).
 #
 #   bench/converter_warnings_bench.sh <path to Meshwright> <path to older Meshwright> [work directory]
 set -euo pipefail
@@ -44,20 +45,34 @@ effects() {
 }
 
 # warned <program> <count> <file>: converts the file once and fails unless
-# the program said count warnings of a shininess not finite.
+# the program said count warnings of a shininess not finite and then refused
+# the count of materials.
 warned() {
+    "$1" "$3" out.pwn > said.txt || true
     local said
-    said=$("$1" "$3" out.pwn | grep -c "of its shininess, is not finite" || true)
-    [ "$said" = "$2" ] || { echo "$1 said $said warnings of $2 on $3" >&2; return 1; }
+    said=$(grep -c "of its shininess, is not finite" said.txt || true)
+    [ "$said" = "$2" ] && grep -q "^The model has $2 materials" said.txt ||
+        { echo "$1 said $said warnings of $2 on $3: $(tail -1 said.txt)" >&2; return 1; }
 }
 
 # once <program> <file>: the seconds of one run, "-" past 600 seconds.
 once() {
-    local start end
+    local start end status=0
     start=$(date +%s.%N)
-    timeout 600 "$1" "$2" out.pwn > /dev/null 2>&1 || { echo "-"; return; }
+    timeout 600 "$1" "$2" out.pwn > /dev/null 2>&1 || status=$?
+    [ "$status" != 124 ] || { echo "-"; return; }
     end=$(date +%s.%N)
     calc "$end - $start"
+}
+
+# best <program> <file>: the best seconds of three runs.
+best() {
+    local run t least=""
+    for run in 1 2 3; do
+        t=$(once "$@")
+        least=$(awk -v t="$t" -v b="$least" 'BEGIN { print (b == "" || t < b) ? t : b }')
+    done
+    echo "$least"
 }
 
 printf "%-9s %8s %12s %10s %12s\n" effects MB meshwright_s peak_MB older_s
@@ -66,7 +81,7 @@ for count in 2500 10000 40000; do
     file=effects$count.dae
     effects "$count" "$file"
     warned "$meshwright" "$count" "$file"
-    ours=$(seconds "$meshwright" "$file" out.pwn)
+    ours=$(best "$meshwright" "$file")
     printf "%-9d %8.1f %12.3f %10s %12s\n" "$count" "$(calc "$(stat -c %s "$file") / 1000000")" \
         "$ours" "$(peak_mb "$meshwright" "$file" out.pwn)" "$(once "$older" "$file")"
     if [ -n "$previous" ]; then

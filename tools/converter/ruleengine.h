@@ -258,6 +258,10 @@ std::string lastComponent(const std::string& id);
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first = 0);
 void elementsToInts(const GatheredElements& list, i32* out, std::size_t count);
+// The value of the attribute name (one of COLLADA's, its name in any letter
+// case) of the start tag at open, with its references read; nothing when the
+// tag has none.
+std::optional<std::string> tagAttribute(const RuleEngine& engine, i32 open, const char* name);
 // Value i of list as written, with where it stands, for a message: its line
 // and the element that holds it, as in "NaN on line 12, in <float_array
 // id="box-positions-array">".
