@@ -667,6 +667,9 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
              kNeither + kMorph + "; " + lostInstance("#far") + "\n"},
         {"an instance of no node", instancing("#nowhere", ""),
          "The geometry tri holds <polylist>" + kTriangulate},
+        {"an instance of another document beside a node of an empty id",
+         instancing("other.dae#far", "", "<visual_scene id=\"v\"><node id=\"\"/></visual_scene>"),
+         "The geometry tri holds <polylist>" + kTriangulate},
         {"a polylist without a <vcount>", withCounts(""), kUnsized},
         {"a polylist of an empty <vcount>", withCounts("<vcount> </vcount>"), kUnsized},
     };

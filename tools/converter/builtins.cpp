@@ -641,7 +641,7 @@ std::string instanceAssimpLoses(const RuleEngine& e) {
     for (const MarkupElement* instance : instances) {
         std::string url = tagAttribute(e, instance->open, "url").value_or("");
         std::string id = localId(e, url);
-        if (ids.all.count(id) != 0 && ids.foundByAssimp.count(id) == 0) {
+        if (!id.empty() && ids.all.count(id) != 0 && ids.foundByAssimp.count(id) == 0) {
             return url;
         }
     }
