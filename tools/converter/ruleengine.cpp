@@ -593,6 +593,19 @@ i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i3
     return found;
 }
 
+std::optional<std::string> tagAttribute(const RuleEngine& e, i32 open, const char* name) {
+    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
+    const std::size_t length = std::strlen(name);
+    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, tag.end), tag.end);
+         a != nullptr; a = e.markup.attribute(name, a->valueEnd, tag.end)) {
+        if (static_cast<std::size_t>(a->nameEnd - a->nameAt) == length) {
+            return readReferences(std::string_view(
+                e.text + a->valueAt, static_cast<std::size_t>(a->valueEnd - a->valueAt)));
+        }
+    }
+    return std::nullopt;
+}
+
 i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
     i32 stop = std::min(end, e.length - 1);
     const std::vector<MarkupSpan>& spans = e.markup.spans();
@@ -690,19 +703,6 @@ void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
 
 void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
     parseElements(list, out, count, parseInt);
-}
-
-std::optional<std::string> tagAttribute(const RuleEngine& e, i32 open, const char* name) {
-    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
-    const std::size_t length = std::strlen(name);
-    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, tag.end), tag.end);
-         a != nullptr; a = e.markup.attribute(name, a->valueEnd, tag.end)) {
-        if (static_cast<std::size_t>(a->nameEnd - a->nameAt) == length) {
-            return readReferences(std::string_view(
-                e.text + a->valueAt, static_cast<std::size_t>(a->valueEnd - a->valueAt)));
-        }
-    }
-    return std::nullopt;
 }
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
