@@ -172,6 +172,21 @@ TEST(SplitValues, AListOfMoreThanTheCapStopsTheRun) {
     }
 }
 
+// Lines end with "\n", "\r\n" or "\r" and count from 1, whatever the order
+// in which positions are asked for (a message names a line before one it
+// named earlier, as the rules return to elements already passed).
+TEST(TextLines, EachPositionLiesOnItsLineInAnyOrderOfQuestions) {
+    const std::string text = "a\nb\r\nc\rd\n\n\r\re";
+    const std::size_t lineOf[] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8};
+    ASSERT_EQ(std::size(lineOf), text.size());
+    const std::size_t order[] = {7, 0, 12, 3, 4, 11, 1, 9, 2, 10, 5, 8, 6, 12, 0};
+    TextLines lines(text);
+    for (std::size_t at : order) {
+        EXPECT_EQ(lines.lineAt(at), lineOf[at]) << at;
+    }
+    EXPECT_EQ(TextLines("x\r").lineAt(2), 2u); // a carriage return that ends the text
+}
+
 // A document must close in order; its first fault is named with the element
 // (or the entity) and the line, counting lines ended by "\n", "\r\n" or "\r".
 TEST(ReadDocument, TheFirstFaultIsNamedWithItsLine) {

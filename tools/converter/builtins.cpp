@@ -17,6 +17,7 @@
 #include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace {
 
@@ -547,21 +548,144 @@ void warnOfOtherPrimitives(const RuleEngine& e, const std::string& mesh) {
     }
 }
 
+// Every element of COLLADA's whose name begins with name, in text order.
+std::vector<const MarkupElement*> elementsNamed(const RuleEngine& e, const std::string& name) {
+    std::vector<const MarkupElement*> found;
+    std::vector<std::pair<i32, i32>> ranges{{0, e.length}};
+    while (!ranges.empty()) {
+        auto [from, end] = ranges.back();
+        ranges.pop_back();
+        if (const MarkupElement* element = e.markup.shallowest(name, from, end)) {
+            found.push_back(element);
+            ranges.emplace_back(from, element->open);
+            ranges.emplace_back(element->open + 1, end);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const MarkupElement* a, const MarkupElement* b) { return a->open < b->open; });
+    return found;
+}
+
+// The <visual_scene> that <scene><instance_visual_scene url="#id"/> names;
+// null when there is none.
+const MarkupElement* placedScene(const RuleEngine& e) {
+    const MarkupElement* scene = e.markup.shallowest("scene", 0, e.length);
+    const MarkupElement* instance =
+        scene == nullptr
+            ? nullptr
+            : e.markup.shallowest("instance_visual_scene", scene->open + 1,
+                                  scene->contentEnd < 0 ? e.length : scene->contentEnd);
+    std::string id =
+        localId(e, instance == nullptr ? std::string()
+                                       : tagAttribute(e, instance->open, "url").value_or(""));
+    for (const MarkupElement* v : elementsNamed(e, "visual_scene")) {
+        if (!id.empty() && tagAttribute(e, v->open, "id") == id) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+// The ids of the document's nodes, and the ids that assimp finds a node by
+// for an <instance_node>: those of the nodes of <library_nodes> that no node
+// holds, and the ids and names of the nodes of the visual scene placed.
+struct NodeIds {
+    std::unordered_set<std::string> all, foundByAssimp;
+};
+
+NodeIds nodeIds(const RuleEngine& e) {
+    std::vector<const MarkupElement*> nodes = elementsNamed(e, "node");
+    // Calls f for each node inside outer (directly inside it, when directly).
+    auto eachInside = [&](const MarkupElement& outer, bool directly, auto f) {
+        auto first = std::upper_bound(nodes.begin(), nodes.end(), outer.open,
+                                      [](i32 at, const MarkupElement* n) { return at < n->open; });
+        for (auto n = first;
+             n != nodes.end() && (outer.contentEnd < 0 || (*n)->open < outer.contentEnd); ++n) {
+            if (!directly || (*n)->depth == outer.depth + 1) {
+                f(**n);
+            }
+        }
+    };
+    NodeIds ids;
+    auto add = [&](std::unordered_set<std::string>& to, const MarkupElement& node,
+                   const char* name) {
+        if (std::optional<std::string> value = tagAttribute(e, node.open, name)) {
+            to.insert(*value);
+        }
+    };
+    for (const MarkupElement* node : nodes) {
+        add(ids.all, *node, "id");
+    }
+    for (const MarkupElement* library : elementsNamed(e, "library_nodes")) {
+        eachInside(*library, true,
+                   [&](const MarkupElement& n) { add(ids.foundByAssimp, n, "id"); });
+    }
+    if (const MarkupElement* scene = placedScene(e)) {
+        eachInside(*scene, false, [&](const MarkupElement& n) {
+            add(ids.foundByAssimp, n, "id");
+            add(ids.foundByAssimp, n, "name");
+        });
+    }
+    return ids;
+}
+
+// The url of the first <instance_node> that names a node of the document that
+// assimp does not find (see NodeIds), so that neither way through assimp
+// places what it leads to; empty when there is none.
+std::string instanceAssimpLoses(const RuleEngine& e) {
+    std::vector<const MarkupElement*> instances = elementsNamed(e, "instance_node");
+    if (instances.empty()) {
+        return std::string();
+    }
+    NodeIds ids = nodeIds(e);
+    for (const MarkupElement* instance : instances) {
+        std::string url = tagAttribute(e, instance->open, "url").value_or("");
+        std::string id = localId(e, url);
+        if (!id.empty() && ids.all.count(id) != 0 && ids.foundByAssimp.count(id) == 0) {
+            return url;
+        }
+    }
+    return std::string();
+}
+
+// What neither way through assimp places of this document, as the end of the
+// sentence that names them: assimp places no mesh through a <morph>, nor what
+// an <instance_node> leads to whose node it does not find; empty when the
+// document holds neither.
+std::string lostThroughAssimp(const RuleEngine& e) {
+    std::string lost;
+    if (e.markup.shallowest("morph", 0, e.length) != nullptr) {
+        lost = "this document holds a <morph>, and assimp places no mesh through a morph "
+               "controller";
+    }
+    std::string url = instanceAssimpLoses(e);
+    if (!url.empty()) {
+        lost += (lost.empty() ? "" : "; ") +
+                ("assimp finds no node that <instance_node url=\"" + url +
+                 "\"> names (it looks only among the nodes of <library_nodes> that no node "
+                 "holds and the nodes of the visual scene placed), so it places nothing that this "
+                 "instance leads to");
+    }
+    return lost.empty() ? lost : "; but neither way places all of the model: " + lost;
+}
+
 // The ways on through assimp for faces that are not read. Its COLLADA export
 // keeps the materials and nodes, but writes a mesh that a skin deforms under
 // its skin controller, which is not read: in a document with a <skin> the way
-// through OBJ, which places every mesh, comes first.
+// through OBJ, which places every mesh that assimp places, comes first. What
+// assimp places by neither way is said after both.
 std::string assimpRoutes(const RuleEngine& e) {
     const std::string dae = "assimp export in.dae out.dae -tri, then Meshwright out.dae out.pwn "
                             "(the materials and nodes are kept";
     const std::string obj = std::string("go through OBJ: ") + kAssimpObjRoute;
     if (e.markup.shallowest("skin", 0, e.length) == nullptr) {
-        return "with assimp: " + dae + "), or " + obj;
+        return "with assimp: " + dae + "), or " + obj + lostThroughAssimp(e);
     }
     return obj + ", or with assimp's COLLADA export: " + dae +
            ", but this document holds a <skin>: assimp writes a mesh that a skin deforms under "
            "its skin controller, which Meshwright does not read, so no node places it unless "
-           "one is named like it)";
+           "one is named like it)" +
+           lostThroughAssimp(e);
 }
 
 // Stops the run for a geometry whose faces lie in elements that are not

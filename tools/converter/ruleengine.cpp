@@ -196,6 +196,16 @@ bool isValueBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Where the name of the start tag at open ends.
+i32 tagNameEnd(const RuleEngine& e, i32 open, i32 tagEnd) {
+    i32 nameEnd = open + 1;
+    while (nameEnd < tagEnd && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
+           e.text[nameEnd] != '>') {
+        ++nameEnd;
+    }
+    return nameEnd;
+}
+
 // The element whose content starts at start, as written in its start tag:
 // "<name>", or "<name id="...">" for one with an id.
 std::string elementShown(const RuleEngine& e, i32 start) {
@@ -204,21 +214,9 @@ std::string elementShown(const RuleEngine& e, i32 start) {
         return "the document"; // a rule that gathers outside every element
     }
     const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
-    i32 nameEnd = open + 1;
-    while (nameEnd < tag.end && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
-           e.text[nameEnd] != '>') {
-        ++nameEnd;
-    }
-    std::string shown(e.text + open, static_cast<std::size_t>(nameEnd - open));
-    for (const MarkupAttribute* a = e.markup.attribute("id", nameEnd, tag.end); a != nullptr;
-         a = e.markup.attribute("id", a->valueEnd, tag.end)) {
-        if (a->nameEnd - a->nameAt == 2) {
-            std::string_view id(e.text + a->valueAt,
-                                static_cast<std::size_t>(a->valueEnd - a->valueAt));
-            return shown + " id=\"" + readReferences(id) + "\">";
-        }
-    }
-    return shown + ">";
+    std::string shown(e.text + open, static_cast<std::size_t>(tagNameEnd(e, open, tag.end) - open));
+    std::optional<std::string> id = tagAttribute(e, open, "id");
+    return shown + (id ? " id=\"" + *id + "\">" : ">");
 }
 
 // Reads the references in the values of list (outside CDATA sections) as the
@@ -595,6 +593,19 @@ i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i3
     return found;
 }
 
+std::optional<std::string> tagAttribute(const RuleEngine& e, i32 open, const char* name) {
+    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
+    const std::size_t length = std::strlen(name);
+    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, tag.end), tag.end);
+         a != nullptr; a = e.markup.attribute(name, a->valueEnd, tag.end)) {
+        if (static_cast<std::size_t>(a->nameEnd - a->nameAt) == length) {
+            return readReferences(std::string_view(
+                e.text + a->valueAt, static_cast<std::size_t>(a->valueEnd - a->valueAt)));
+        }
+    }
+    return std::nullopt;
+}
+
 i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
     i32 stop = std::min(end, e.length - 1);
     const std::vector<MarkupSpan>& spans = e.markup.spans();
@@ -696,7 +707,7 @@ void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
     i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
-    std::size_t line = lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)), at);
+    std::size_t line = e.markup.lineAt(at);
     return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
            elementShown(e, list.start);
 }

@@ -216,6 +216,10 @@ i32 locateXmlAttribute(const RuleEngine& engine, const std::string& name, i32 st
 // locateXmlAttribute, reporting an attribute not found.
 i32 findXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                      i32* first, i32* last);
+// The value of the attribute name (one of COLLADA's, its name in any letter
+// case) of the start tag at open, with its references read; nothing when the
+// tag has none.
+std::optional<std::string> tagAttribute(const RuleEngine& engine, i32 open, const char* name);
 // The values of the element whose content starts near start: the text after
 // the first markup that ends at or after start, up to and including end,
 // split at runs of blanks (space, tab, line feed, carriage return), at '<' and
