@@ -65,7 +65,6 @@ struct ObjReader {
 
     std::vector<char> line;
     std::size_t lineNumber = 0; // where the line being read starts, from 1
-    std::string pending;
 };
 
 // Reads every line of text, each ended by '\n', '\r', a "\r\n" pair or the
