@@ -628,8 +628,8 @@ bool readObj(ObjReader& reader, const char* text, std::size_t length) {
         reader.line.insert(reader.line.end(), text + start, text + end);
         start = nextLine(text, length, end);
         ++lineNumber;
-        if (start < length && continueLine(reader.line)) {
-            continue;
+        if (continueLine(reader.line) && start < length) {
+            continue; // a '\' that ends the text goes on into nothing
         }
         if (!parseLine(reader)) {
             return false;

@@ -69,10 +69,11 @@ struct ObjReader {
 
 // Reads every line of text, each ended by '\n', '\r', a "\r\n" pair or the
 // end of the text; a line whose last character (but blanks) is a '\'
-// outside a comment goes on in the next. Prints a warning for what was left
-// out or filled in, and for the materials, objects and groups the file names.
-// False, with the reader's error set, when the text cannot be converted, or
-// when no line of it is an OBJ statement (blanks and comments are none).
+// outside a comment goes on in the next (the last line into nothing). Prints
+// a warning for what was left out or filled in, and for the materials,
+// objects and groups the file names. False, with the reader's error set, when
+// the text cannot be converted, or when no line of it is an OBJ statement
+// (blanks and comments are none).
 bool readObj(ObjReader& reader, const char* text, std::size_t length);
 
 // One line; line[length] must exist and is set to '\n'. Its first word gives
