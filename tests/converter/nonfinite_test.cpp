@@ -45,6 +45,7 @@ TEST(NotFinite, ObjNumbersThatAFaceTakesAreRefusedByTheirLine) {
         // Today's reading wrote (-1, 0, 0).
         {kTriangle + "v -1.#IND00 5 6\nf 4 2 3\n", "-1.#IND00", 4},
         {kTriangle + "v 0 1.#INF00 0 # far\nf 4 2 3\n", "1.#INF00", 4},
+        {kTriangle + "v 0 1.#INF00 \\\n0\nf 4 2 3\n", "1.#INF00", 4},
         {kTriangle + "v 0 0 +1.#INF00e+000\nf 4 2 3\n", "+1.#INF00e+000", 4},
         {kTriangle + "vt 1.#QNAN0 0\nf 1/1 2/1 3/1\n", "1.#QNAN0", 4},
         {kTriangle + "vn 0 -1.#SNAN 1\nf 1//1 2//1 3//1\n", "-1.#SNAN", 4},

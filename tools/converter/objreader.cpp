@@ -452,6 +452,17 @@ std::size_t nextLine(const char* text, std::size_t length, std::size_t end) {
     return end + (pair ? 2 : 1);
 }
 
+// Whether a comment begins before line[end]: a '#' that ends a word.
+bool commentBefore(const char* line, std::size_t end) {
+    for (std::size_t i = 0; i < end; ++i) {
+        i = isBlank(line[i]) ? i : wordEnd(line, i, end);
+        if (i < end && line[i] == '#') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether line goes on in the next: its last character other than a blank
 // is a '\' outside a comment, which then becomes a blank.
 bool continueLine(std::vector<char>& line) {
@@ -459,7 +470,7 @@ bool continueLine(std::vector<char>& line) {
     while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) {
         --last;
     }
-    if (last == 0 || line[last - 1] != '\\' || std::memchr(line.data(), '#', last) != nullptr) {
+    if (last == 0 || line[last - 1] != '\\' || commentBefore(line.data(), last - 1)) {
         return false;
     }
     line[last - 1] = ' ';

@@ -78,8 +78,10 @@ bool readObj(ObjReader& reader, const char* text, std::size_t length);
 
 // One line; line[length] must exist and is set to '\n'. Its first word gives
 // its kind ("v", "vt", "vn", "f"; "usemtl", "o" and "g" are counted by the
-// names they give; any other leaves it unread), a '#' starts a comment, and a
-// face index below 0 counts back from the last entry read.
+// names they give; any other leaves it unread), each further word is one
+// number or one face corner, read whole, a '#' starts a comment (but inside
+// a number such as 1.#INF00), and a face index below 0 counts back from the
+// last entry read.
 bool parseObjLine(ObjReader& reader, char* line, std::size_t length);
 
 // Hands what was read to the writer: the material "DefaultMaterial", the
