@@ -45,7 +45,7 @@ constexpr f32 kDegreesToRadians = 3.14159265358979f / 180.0f;
 const char* const kSemantics[] = {"BINORMAL", "COLOR",  "NORMAL", "TANGENT",
                                   "TEXCOORD", "VERTEX", "WEIGHT"};
 
-i32 toInt(std::string_view value) {
+std::optional<i32> toInt(std::string_view value) {
     return parseInt(value.data(), static_cast<i32>(value.size()));
 }
 
@@ -89,12 +89,31 @@ std::optional<std::size_t> firstNotFinite(const f32* values, std::size_t count) 
     return found == values + count ? std::nullopt : std::optional(found - values);
 }
 
-// The refusal of value i of list, a number that is not finite, of what holds
-// the list ("the geometry Box").
+// Where value i of list stands, for a message: its line and element, and what
+// holds the list ("the geometry Box").
+std::string whereShown(const RuleEngine& e, const GatheredElements& list, std::size_t i,
+                       const std::string& of) {
+    return valueShown(e, list, i).substr(list.value(i).size()) + " of " + of + ",";
+}
+
+// The refusal of value i of list, a number that is not finite or a word that
+// is not one number, of what holds the list.
 std::string notFiniteRefusal(const RuleEngine& e, const GatheredElements& list, std::size_t i,
                              const std::string& of) {
-    return "The number " + valueShown(e, list, i) + " of " + of +
-           ", is not finite: a model cannot be drawn from it\n";
+    return valueRefusal(list.value(i), whereShown(e, list, i, of));
+}
+
+// The whole number that the attribute of an element of the geometry holds;
+// nothing, with the run stopped, for a word that is not one.
+std::optional<i32> wholeAttribute(RuleEngine& e, const GatheredAttribute& attribute,
+                                  const std::string& element, const std::string& geometry) {
+    std::optional<i32> value = toInt(attribute.value);
+    if (!value) {
+        refuse(e, wholeNumberRefusal(attribute.value,
+                                     " in the attribute " + lastComponent(attribute.id) + " of " +
+                                         element + " of the geometry " + geometry));
+    }
+    return value;
 }
 
 // The child of the mesh record of a tag whose id the reference ("#id") names.
@@ -105,17 +124,29 @@ const TagRecord* namedChild(const RuleEngine& e, const TagRecord& mesh, const ch
 
 // The count x stride numbers of the source's array that its accessor reads,
 // from the accessor's offset on.
-bool readSource(RuleEngine& e, const TagRecord& source, MeshInput& input) {
+bool readSource(RuleEngine& e, const std::string& geometry, const TagRecord& source,
+                MeshInput& input) {
     const TagRecord* accessor = childTag("accessor", &source, 0);
     const GatheredAttribute* stride = accessor ? childAttribute("stride", accessor) : nullptr;
     const GatheredAttribute* count = accessor ? childAttribute("count", accessor) : nullptr;
     if (stride == nullptr || count == nullptr || stride->value.empty() || count->value.empty()) {
         return refuse(e, kBadAccessor);
     }
-    const GatheredAttribute* offset = childAttribute("offset", accessor);
-    i32 first = offset != nullptr && !offset->value.empty() ? toInt(offset->value) : 0;
-    input.stride = toInt(stride->value);
-    input.count = toInt(count->value);
+    // The offset, when given, the stride and the count, each a whole number.
+    const GatheredAttribute* attributes[] = {childAttribute("offset", accessor), stride, count};
+    i32 values[] = {0, 0, 0};
+    for (std::size_t k = 0; k < std::size(attributes); ++k) {
+        if (attributes[k] != nullptr && !attributes[k]->value.empty()) {
+            std::optional<i32> value = wholeAttribute(e, *attributes[k], "an <accessor>", geometry);
+            if (!value) {
+                return false;
+            }
+            values[k] = *value;
+        }
+    }
+    i32 first = values[0];
+    input.stride = values[1];
+    input.count = values[2];
     if (input.stride <= 0 || input.count < 0) {
         return refuse(e, kBadAccessor);
     }
@@ -178,7 +209,7 @@ bool addInput(RuleEngine& e, const std::string& name, const TagRecord& mesh, boo
             return refuse(e, kNoSource);
         }
         input.used = true;
-        if (!readSource(e, *source, input)) {
+        if (!readSource(e, name, *source, input)) {
             return false;
         }
     }
@@ -349,7 +380,10 @@ bool readIndices(RuleEngine& e, const std::string& mesh, const GatheredElements&
                     mesh.c_str());
     }
     out.resize(corners / 3 * 3 * perCorner);
-    elementsToInts(list, out.data(), out.size());
+    if (std::optional<std::size_t> k = elementsToInts(list, out.data(), out.size())) {
+        return refuse(
+            e, wholeNumberRefusal(list.value(*k), whereShown(e, list, *k, "the geometry " + mesh)));
+    }
     for (std::size_t corner = 0; corner < out.size(); corner += perCorner) {
         for (const MeshInput& input : inputs) {
             i32 index = out[corner + input.offset];
@@ -796,7 +830,12 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
     if (count == nullptr || count->value.empty()) {
         return refuse(e, kNoTriangleCount);
     }
-    i32 triangleCount = toInt(count->value);
+    std::optional<i32> counted =
+        wholeAttribute(e, *count, "a <" + lastComponent(triangles.id) + ">", geometry);
+    if (!counted) {
+        return false;
+    }
+    i32 triangleCount = *counted;
     if (triangleCount < 0) {
         return refuse(e, kNegativeTriangleCount);
     }
@@ -1139,14 +1178,16 @@ UrlParts partsOf(const std::string& url) {
 }
 
 // Whether the count values of a material read from list are finite; a value
-// that is not is left out of the material, with a warning.
+// that is not, or a word that is not one number, is left out of the
+// material, with a warning.
 bool keepsFinite(const RuleEngine& e, const MaterialRecord& m, const GatheredElements& list,
                  const f32* values, std::size_t count, const char* shown) {
     std::optional<std::size_t> k = firstNotFinite(values, count);
     if (k) {
-        std::printf("Warning: material %s: the number %s of its %s, is not finite; its %s was "
-                    "left out\n",
-                    m.name.value_or("").c_str(), valueShown(e, list, *k).c_str(), shown, shown);
+        std::string_view word = list.value(*k);
+        std::printf("Warning: material %s: the %s %s of its %s, %s; its %s was left out\n",
+                    m.name.value_or("").c_str(), isNumber(word) ? "number" : "word",
+                    valueShown(e, list, *k).c_str(), shown, whatValueIs(word).c_str(), shown);
     }
     return !k;
 }

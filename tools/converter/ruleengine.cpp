@@ -339,19 +339,6 @@ i32 runJump(RuleEngine& e, i32 index) {
     return label;
 }
 
-// count values of list from its value first on, each parsed by parse; the
-// values the list lacks T{}.
-template <typename T, typename Parse>
-void parseElements(const GatheredElements& list, T* out, std::size_t count, Parse parse,
-                   std::size_t first = 0) {
-    std::size_t given = first < list.size() ? std::min(count, list.size() - first) : 0;
-    for (std::size_t i = 0; i < given; ++i) {
-        std::string_view value = list.value(first + i);
-        out[i] = parse(value.data(), static_cast<i32>(value.size()));
-    }
-    std::fill(out + given, out + count, T{});
-}
-
 struct NestingGuard {
     explicit NestingGuard(RuleEngine& e) : engine(e) { ++engine.nesting; }
     ~NestingGuard() { --engine.nesting; }
@@ -698,11 +685,27 @@ bool lastComponentIs(const std::string& id, const char* name) {
 
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first) {
-    parseElements(list, out, count, parseFloat, first);
+    std::size_t given = first < list.size() ? std::min(count, list.size() - first) : 0;
+    for (std::size_t i = 0; i < given; ++i) {
+        std::string_view value = list.value(first + i);
+        out[i] = parseFloat(value.data(), static_cast<i32>(value.size()));
+    }
+    std::fill(out + given, out + count, 0.0f);
 }
 
-void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
-    parseElements(list, out, count, parseInt);
+std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out,
+                                          std::size_t count) {
+    std::size_t given = std::min(count, list.size());
+    for (std::size_t i = 0; i < given; ++i) {
+        std::string_view value = list.value(i);
+        std::optional<i32> read = parseInt(value.data(), static_cast<i32>(value.size()));
+        if (!read) {
+            return i;
+        }
+        out[i] = *read;
+    }
+    std::fill(out + given, out + count, 0);
+    return std::nullopt;
 }
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {

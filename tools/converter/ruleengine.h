@@ -258,10 +258,13 @@ bool endsWithPath(const std::string& id, const char* path);
 // The text after the last '/' of id.
 std::string lastComponent(const std::string& id);
 // The first count values of list (of floats, from its value first on) parsed
-// with parseFloat or parseInt into out; values the list lacks are 0.
+// with parseFloat or parseInt into out; values the list lacks are 0. A float
+// that is not one number is NaN; elementsToInts stops at the first value that
+// is not one whole number and gives its position.
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first = 0);
-void elementsToInts(const GatheredElements& list, i32* out, std::size_t count);
+std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out,
+                                          std::size_t count);
 // Value i of list as written, with where it stands, for a message: its line
 // and the element that holds it, as in "NaN on line 12, in <float_array
 // id="box-positions-array">".
