@@ -9,6 +9,7 @@
 #include "engine/trianglemesh.h"
 #include "engine/vertexarray.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -150,6 +151,21 @@ bool MeshFits(const MeshData& mesh, const u16* indices, u32 indexCount, u32 vert
         }
     }
     return true;
+}
+
+// A warning that begins "The .pwn mesh <name>" and goes on with what.
+void ReportAboutMesh(const char* name, const char* what) {
+    char text[kNameSize + 160];
+    std::snprintf(text, sizeof text, "The .pwn mesh %s %s", name, what);
+    REPORT((Result{1, text}));
+}
+
+// Whether the engine's rotation can normalise the axis: the length of a zero
+// axis, or of one whose squares underflow or overflow a float, is 0 or
+// infinite, and its rotation would not be finite.
+bool Normalisable(vec3 axis) {
+    f32 length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    return length > 0 && std::isfinite(length);
 }
 
 void FreeArrays(MeshData& mesh) {
@@ -458,12 +474,18 @@ TriangleMesh* Reader::buildMesh(const MeshData& mesh) {
         return nullptr;
     }
     if (mesh.vertexCount > kMaxVertices) {
-        char text[kNameSize + 128];
+        char text[128];
         std::snprintf(text, sizeof text,
-                      "The .pwn mesh %s was refused: its %u vertices are more than the %u that "
-                      "16-bit indices reach",
-                      mesh.name, mesh.vertexCount, kMaxVertices);
-        REPORT((Result{1, text}));
+                      "was refused: its %u vertices are more than the %u that 16-bit indices "
+                      "reach",
+                      mesh.vertexCount, kMaxVertices);
+        ReportAboutMesh(mesh.name, text);
+        return nullptr;
+    }
+    if (mesh.vertexCount == 0 && mesh.indexCount == 0) {
+        // A whole file may hold a model of no triangles (of points or lines
+        // only): nothing to draw, and nothing damaged.
+        ReportAboutMesh(mesh.name, "holds no vertices and no triangles; it was left out");
         return nullptr;
     }
     if (!MeshFits(mesh, mesh.indices, mesh.indexCount, mesh.vertexCount, mesh.floatsPerVertex)) {
@@ -558,8 +580,12 @@ bool Reader::readNode(Node* into, u32 depth) {
         if (hasTranslation) {
             mesh->translate(translation);
         }
-        if (hasRotation) {
+        if (hasRotation && Normalisable(axis)) {
             mesh->rotate(angle, axis);
+        } else if (hasRotation) {
+            ReportAboutMesh(mesh->getName(), "is turned about an axis that cannot be normalised "
+                                             "(zero, or too short or too long for floats); the "
+                                             "turn was left out");
         }
         if (hasScale) {
             mesh->scale(scale);

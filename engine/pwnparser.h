@@ -11,7 +11,10 @@ class Node;
 // lower-case hexadecimal, is appended to every material and mesh name. A
 // malformed file gets a warning and a partial or empty model; a mesh of more
 // than 65536 vertices is refused with a warning that names it, and the rest
-// of the file is read on (a node record that names it places nothing).
+// of the file is read on (a node record that names it places nothing), and
+// so is a mesh of no vertices and no triangles (a model of points or lines
+// only). A node record's rotation about an axis that cannot be normalised
+// (zero, or too short or too long for floats) is left out with a warning.
 void PwnParse(Node* parent, const char* file, bool firstMeshOnly, bool uniqueNames, u32 purgeLevel);
 // The same for a file's bytes already in memory.
 void PwnParseBytes(Node* parent, const u8* data, u64 size, bool firstMeshOnly, bool uniqueNames,

@@ -205,13 +205,11 @@ TEST(Cli, AZeroLengthNormalIsStoredAsZero) {
     EXPECT_EQ(std::vector<float>(v + 3, v + 6), (std::vector<float>{0, 0, 0}));
 }
 
-TEST(Cli, ABadFractionReadsAsZeroAndGoesOn) {
+TEST(Cli, ANumberOfTwoPointsIsRefused) {
     MeshwrightRun run = RunMeshwright({Fixture("bad_fraction.obj"), "out.pwn"});
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "Error reading fractional part\n" + kDone);
-    PwnFile file = ReadOutput(run);
-    ASSERT_EQ(file.meshes.size(), 1u);
-    EXPECT_EQ(file.meshes[0].vertices[0], 0.0f);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "The word 1.5. on line 1 is not a number: a model cannot be drawn from it\n");
 }
 
 TEST(Cli, CarriageReturnsEndLinesAndTheEndOfTheFileEndsTheLastLine) {
@@ -377,19 +375,21 @@ TEST(Cli, ADocumentWithoutCOLLADAIsRefusedKeepingTheOldOutput) {
 }
 
 // A .obj in which no line is an OBJ statement (blanks and comments are none),
-// such as a link file of a version control system in place of the model, a
-// web page saved under the model's name or another program's data, is no
-// model: it is refused, the old output kept, not written as an empty model.
+// such as the two comment lines Blender writes for an empty scene, a link
+// file of a version control system in place of the model, a web page saved
+// under the model's name or another program's data, holds no model: it is
+// refused, the old output kept, not written as an empty model.
 TEST(Cli, AnObjFileWithoutAStatementIsRefusedKeepingTheOldOutput) {
     for (const char* text :
-         {" \n\t\r\n", "# only a comment\n\n# v 0 0 0\n", "junk\n\x01\x02\n",
+         {" \n\t\r\n", "# Blender 4.1.1\n# www.blender.org\n", "# only a comment\n\n# v 0 0 0\n",
+          "junk\n\x01\x02\n",
           "version https://git-lfs.github.com/spec/v1\noid sha256:4d7a\nsize 12\n",
           "<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n</html>\n",
           "\xFF\xD8\xFF\xE0\x10JFIF\x01\x01\x01\x48\r\n\x7F v 1 2 3\n",
           "vertex 0 0 0\nface 1 2 3\n"}) {
         EXPECT_EQ(RefusedOverAnOldOutput("model.obj", text),
-                  "The input file is no OBJ file: none of its lines is an OBJ statement such as v, "
-                  "f or usemtl\n")
+                  "The input file holds no OBJ statement, such as v, f or usemtl, so no model: its "
+                  "lines are all blanks, comments or text of another kind\n")
             << text;
     }
 }

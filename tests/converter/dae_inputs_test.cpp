@@ -557,11 +557,46 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
         "out.pwn (the materials and nodes are kept, but this document holds a <skin>: assimp "
         "writes a mesh that a skin deforms under its skin controller, which Meshwright does not "
         "read, so no node places it unless one is named like it)\n";
+    // What assimp places by neither way is said after both: a mesh that a
+    // <morph> deforms, and what an <instance_node> leads to whose node
+    // assimp does not find (it looks among the nodes of <library_nodes> that
+    // no node holds and the nodes of the visual scene placed only).
+    const std::string kNeither = "; but neither way places all of the model: ";
+    const std::string kMorph =
+        "this document holds a <morph>, and assimp places no mesh through a morph controller";
+    auto lostInstance = [](const char* url) {
+        return "assimp finds no node that <instance_node url=\"" + std::string(url) +
+               "\"> names (it looks only among the nodes of <library_nodes> that no node holds "
+               "and the nodes of the visual scene placed), so it places nothing that this "
+               "instance leads to";
+    };
     const std::string base = ReadFileText(Fixture("dae_polylist.dae"));
-    auto inserted = [&](const char* before, const std::string& what) {
-        std::string text = base;
+    auto inserted = [&](const char* before, const std::string& what, std::string text = "") {
+        text = text.empty() ? base : text;
         return text.insert(text.find(before), what);
     };
+    const std::string kUser = "<node id=\"c\" name=\"nothing\">";
+    // The document with the node c instancing url, and what goes before
+    // <library_visual_scenes>, before </library_visual_scenes> and after it.
+    auto instancing = [&](const char* url, const std::string& libraries,
+                          const std::string& scenes = "", const std::string& scene = "") {
+        std::string text = inserted("<library_visual_scenes>", libraries);
+        text = inserted("</library_visual_scenes>", scenes, text);
+        text.insert(text.find("</library_visual_scenes>") + 24, scene);
+        return text.replace(text.find(kUser), kUser.size(),
+                            kUser + "<instance_node url=\"" + url + "\"/>");
+    };
+    const std::string kLibrary =
+        "<library_nodes><node id=\"lib\"><instance_geometry url=\"#tri-mesh\"/></node>"
+        "<node id=\"outer\"><node id=\"held\"><instance_geometry url=\"#tri-mesh\"/></node>"
+        "</node></library_nodes>\n";
+    const std::string kOtherScene =
+        "<visual_scene id=\"other\"><node id=\"far\" name=\"far\">"
+        "<instance_geometry url=\"#tri-mesh\"/></node></visual_scene>\n";
+    const std::string kScene = "\n<scene><instance_visual_scene url=\"#scene\"/></scene>";
+    const std::string kMorphs = "<library_controllers><controller id=\"m\"><morph "
+                                "source=\"#tri-mesh\" method=\"NORMALIZED\"/></controller>"
+                                "</library_controllers>\n";
     std::string skinned =
         inserted("<library_visual_scenes>", "<library_controllers><controller id=\"rig\"><skin "
                                             "source=\"#tri-mesh\"/></controller>"
@@ -605,6 +640,35 @@ TEST(DaeInputs, AGeometryWithoutTrianglesSaysWhatItHolds) {
          "The geometry tri holds <polylist>" + kTriangulate},
         {"a skin", skinned, "The geometry tri holds <polylist>" + kTriangulateSkinned},
         {"a skin of another namespace", otherSkin,
+         "The geometry tri holds <polylist>" + kTriangulate},
+        {"a morph", inserted("<library_visual_scenes>", kMorphs),
+         "The geometry tri holds <polylist>" + kTriangulate.substr(0, kTriangulate.size() - 1) +
+             kNeither + kMorph + "\n"},
+        {"a morph beside a skin",
+         inserted("</library_controllers>",
+                  "<controller id=\"m\"><morph source=\"#tri-mesh\"/></controller>", skinned),
+         "The geometry tri holds <polylist>" +
+             kTriangulateSkinned.substr(0, kTriangulateSkinned.size() - 1) + kNeither + kMorph +
+             "\n"},
+        {"an instance of a node of <library_nodes>", instancing("#lib", kLibrary),
+         "The geometry tri holds <polylist>" + kTriangulate},
+        {"an instance of a node held by a node of <library_nodes>", instancing("#held", kLibrary),
+         "The geometry tri holds <polylist>" + kTriangulate.substr(0, kTriangulate.size() - 1) +
+             kNeither + lostInstance("#held") + "\n"},
+        {"an instance of a node of the visual scene placed", instancing("#b", "", "", kScene),
+         "The geometry tri holds <polylist>" + kTriangulate},
+        {"an instance of a node of another visual scene",
+         instancing("#far", "", kOtherScene, kScene),
+         "The geometry tri holds <polylist>" + kTriangulate.substr(0, kTriangulate.size() - 1) +
+             kNeither + lostInstance("#far") + "\n"},
+        {"a morph and an instance of a node of another visual scene",
+         instancing("#far", kMorphs, kOtherScene, kScene),
+         "The geometry tri holds <polylist>" + kTriangulate.substr(0, kTriangulate.size() - 1) +
+             kNeither + kMorph + "; " + lostInstance("#far") + "\n"},
+        {"an instance of no node", instancing("#nowhere", ""),
+         "The geometry tri holds <polylist>" + kTriangulate},
+        {"an instance of another document beside a node of an empty id",
+         instancing("other.dae#far", "", "<visual_scene id=\"v\"><node id=\"\"/></visual_scene>"),
          "The geometry tri holds <polylist>" + kTriangulate},
         {"a polylist without a <vcount>", withCounts(""), kUnsized},
         {"a polylist of an empty <vcount>", withCounts("<vcount> </vcount>"), kUnsized},

@@ -141,7 +141,8 @@ TEST(DaeNodes, TransformsThatAreNoRotationAndScaleAreWarnedOf) {
          {"Warning: node tri: a <matrix> holds 3 numbers, not 16\n", kFlat},
          {}},
         {"<rotate>0 0 0 90</rotate><translate>1 0 0</translate>",
-         {},
+         {"Warning: node tri: a <rotate> of 90 degrees names no turn (its axis is zero); it was "
+          "left out\n"},
          {{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}},
         // A mirror under a rotation is a negative scale.
         {"<scale>-1 1 1</scale><rotate>0 0 1 90</rotate>", {}, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}},
@@ -169,6 +170,58 @@ TEST(DaeNodes, TransformsThatAreNoRotationAndScaleAreWarnedOf) {
     }
 }
 
+// A <rotate> is written about an axis the engine normalises in floats: as
+// given where it can, else normalised in doubles (an axis whose squares
+// overflow or underflow a float). A zero axis names no turn: the rotation is
+// left out, with a warning where its angle is not a whole number of turns.
+TEST(DaeNodes, ARotateIsWrittenAboutAnAxisTheEngineNormalises) {
+    const float kThird = static_cast<float>(1 / std::sqrt(3.0));
+    auto noTurn = [](const std::string& degrees) {
+        return "Warning: node tri: a <rotate> of " + degrees +
+               " degrees names no turn (its axis is zero); it was left out";
+    };
+    const std::vector<Point> kAsPlaced = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Point> kAboutX = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    struct Case {
+        const char* transform;
+        std::string warning;        // none where empty
+        std::vector<float> axis;    // none: no rotation written
+        std::vector<Point> corners; // of the triangle (0 0 0) (1 0 0) (0 1 0)
+    } cases[] = {
+        {"<rotate>0 0 0 0</rotate>", "", {}, kAsPlaced},
+        {"<rotate>0 0 0 -720</rotate>", "", {}, kAsPlaced},
+        {"<rotate>0 0 0 45</rotate>", noTurn("45"), {}, kAsPlaced},
+        {"<translate>1 2 3</translate><rotate>0 0 0 -30</rotate><scale>2 2 2</scale>",
+         noTurn("-30"),
+         {},
+         {{1, 2, 3}, {3, 2, 3}, {1, 4, 3}}},
+        {"<rotate>1e-23 0 0 90</rotate>", "", {1, 0, 0}, kAboutX},
+        {"<rotate>3e38 0 0 90</rotate>", "", {1, 0, 0}, kAboutX},
+        {"<rotate>1e30 1e30 1e30 120</rotate>",
+         "",
+         {kThird, kThird, kThird},
+         {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"<rotate>2 0 0 90</rotate>", "", {2, 0, 0}, kAboutX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        MeshwrightRun run = convertNodeWith(c.transform);
+        ASSERT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(Warnings(run), c.warning.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{c.warning});
+        PwnFile file = ReadOutput(run);
+        ASSERT_EQ(file.nodes.size(), 1u);
+        const PwnNode& node = file.nodes[0];
+        EXPECT_EQ(hasTag(node, "rota"), !c.axis.empty());
+        if (!c.axis.empty()) {
+            EXPECT_EQ(std::vector<float>(node.rotation, node.rotation + 3), c.axis);
+        }
+        std::vector<Point> corners = placedCorners(file, node);
+        corners.resize(3);
+        expectNear(corners, c.corners, c.transform);
+    }
+}
+
 // A shear keeps the length of each axis as its scale and turns by the
 // rotation nearest to the axes: halfway between x and the sheared y.
 TEST(DaeNodes, AShearIsConvertedToTheNearestRotationAndScale) {
@@ -189,16 +242,18 @@ TEST(DaeNodes, AShearIsConvertedToTheNearestRotationAndScale) {
 // A <lookat> aims the node as a camera is aimed: placed at the eye, its -Z
 // toward the interest and its +Y toward up, in document order with the
 // node's other transforms. One that gives no roll (its up is zero or lies
-// along the view) is aimed with world +Y as its up, or, looking straight down
-// or up, with the up of a node pitched from looking along -Z; one whose
-// interest is its eye is only moved there.
+// along the view) is aimed with +Y of the frame it stands in as its up, or,
+// looking straight down or up, with the up of a node pitched from looking
+// along -Z; one whose interest is its eye is only moved there.
 TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
     const std::string kNoAim = "Warning: node tri: a <lookat> gives no way to aim (its interest "
                                "is its eye); only the move to its eye was converted";
     auto rollChosen = [](const std::string& up) {
         return "Warning: node tri: a <lookat> gives no roll (its up is zero or lies along its "
-               "view); it was aimed with world " +
-               up + " as its up";
+               "view); it was aimed with " +
+               up +
+               " of the frame it stands in (its parent's, after the node's transforms before the "
+               "<lookat>) as its up";
     };
     struct Case {
         const char* transform;
@@ -221,7 +276,7 @@ TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
         {"<lookat>0 10 0 0 0 0 0 0 -1</lookat>", {{0, 10, 0}, {1, 10, 0}, {0, 10, -1}}, ""},
         {"<lookat>1 2 3 1 2 3 0 1 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
         {"<lookat>1 2 3 1 2 3 0 0 0</lookat>", {{1, 2, 3}, {2, 2, 3}, {1, 3, 3}}, kNoAim},
-        // No roll given: world +Y as up where the view is not along Y.
+        // No roll given: +Y as up where the view is not along Y.
         {"<lookat>0 0 5 0 0 0 0 0 2</lookat>", {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, rollChosen("+Y")},
         {"<lookat>5 0 0 0 0 0 -3 0 0</lookat>",
          {{5, 0, 0}, {5, 0, -1}, {5, 1, 0}},
@@ -233,6 +288,11 @@ TEST(DaeNodes, ALookatAimsTheNodeAsACameraIsAimed) {
         // decimals gives no roll either.
         {"<lookat>0 0 0 1 2 3 0.1 0.2 0.3</lookat>",
          {{0, 0, 0}, {-0.9486833f, 0, 0.3162278f}, {-0.1690309f, 0.8451543f, -0.5070926f}},
+         rollChosen("+Y")},
+        // The roll is chosen in the frame the lookat stands in: after a turn
+        // of 90 degrees about Z, its +Y is the document's -X.
+        {"<rotate>0 0 1 90</rotate><lookat>0 0 5 0 0 0 0 0 1</lookat>",
+         {{0, 0, 5}, {0, 1, 5}, {-1, 0, 5}},
          rollChosen("+Y")},
         // Looking straight down or up: pitched from looking along -Z, so +X
         // stays +X and +Y turns to -Z (down) or +Z (up).

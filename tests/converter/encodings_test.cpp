@@ -108,6 +108,13 @@ TEST(Encodings, UnicodeWithoutAByteOrderMarkIsNamedWhateverItBeginsWith) {
     }
 }
 
+// The refusal of a file whose first NUL byte stands on the line and at the
+// offset given.
+std::string NulByteAt(int line, std::size_t offset) {
+    return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
+           ", at offset " + std::to_string(offset) + "\n";
+}
+
 // A NUL byte stands in no text: a file that holds one and is no UTF-16 or
 // UTF-32 text is refused, naming where the first stands.
 TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
@@ -127,10 +134,6 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
     // line feed of UTF-16.
     const std::string latin1 =
         "# Mod\xE8le cr\xE9\xE9 par l'auteur\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
-    auto at = [](int line, std::size_t offset) {
-        return "The input file is not text: it holds a NUL byte on line " + std::to_string(line) +
-               ", at offset " + std::to_string(offset) + "\n";
-    };
     struct Case {
         const char* what;
         const char* name;
@@ -138,27 +141,32 @@ TEST(Encodings, AFileThatHoldsANulByteIsNoText) {
         std::string out;
     } cases[] = {
         {"a document with a NUL byte on its fifth line", "model.dae",
-         dae.substr(0, fifth + 3) + nul + dae.substr(fifth + 3), at(5, fifth + 3)},
+         dae.substr(0, fifth + 3) + nul + dae.substr(fifth + 3), NulByteAt(5, fifth + 3)},
         {"a document with a NUL byte before its end tag </COLLADA>", "model.dae",
          dae.substr(0, dae.rfind("</COLLADA>")) + nul + dae.substr(dae.rfind("</COLLADA>")),
-         at(static_cast<int>(std::count(dae.begin(), dae.end(), '\n')), dae.rfind("</COLLADA>"))},
+         NulByteAt(static_cast<int>(std::count(dae.begin(), dae.end(), '\n')),
+                   dae.rfind("</COLLADA>"))},
         {"UTF-8 text with a stray NUL byte", "model.obj", chinese + nul + "f 1 2 3\r\n",
-         at(5, chinese.size())},
+         NulByteAt(5, chinese.size())},
         {"UTF-8 text mostly in Russian with a stray NUL byte", "model.obj",
-         russian + nul + "f 1 2 3\n", at(5, russian.size())},
+         russian + nul + "f 1 2 3\n", NulByteAt(5, russian.size())},
         {"Latin-1 text with a NUL byte after its last line", "model.obj", latin1 + nul,
-         at(6, latin1.size())},
+         NulByteAt(6, latin1.size())},
         {"binary data", "model.obj", std::string("GOBJ\0\\\0\n\08\0\x04\0\x9a\0\xff", 16),
-         at(1, 4)},
+         NulByteAt(1, 4)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefusedOverAnOldOutput(c.name, c.text), c.out) << c.what;
     }
+}
+
+// A game's model in a binary format of its own, named .obj, is no text.
+TEST(Encodings, AGamesBinaryModelNamedObjIsNoText) {
     const std::string game = "/usr/share/games/etw/gfx/ball.obj";
     if (!std::filesystem::exists(game)) {
         GTEST_SKIP() << "needs the package etw-data for " << game;
     }
-    EXPECT_EQ(RefusedOverAnOldOutput("ball.obj", ReadFileText(game)), at(1, 4));
+    EXPECT_EQ(RefusedOverAnOldOutput("ball.obj", ReadFileText(game)), NulByteAt(1, 4));
 }
 
 } // namespace

@@ -72,32 +72,29 @@ TEST(ObjExporters, ObjectLinesExponentsAndLinesChangeNoPosition) {
     EXPECT_EQ(corners(file.meshes[0]), (Corners{{1, 0, -1e-6f}, {0, 0.25f, 0}, {-0.0f, 0, 1.5f}}));
 }
 
-// An 'e' belongs to a number only right after one of its digits (or the
-// point of a number such as 2.), a '+' only right after its 'e'; elsewhere
-// both are skipped like any other letter.
-TEST(ObjExporters, AnEOrPlusOutsideANumberIsSkipped) {
+// An 'e' or a '+' is part of a number only where strtof reads it within the
+// word (2.5e1, 1e+1, +4); a word that holds one elsewhere is not one number,
+// and is refused where a face takes it.
+TEST(ObjExporters, AnEOrPlusOutsideANumberMakesAWordThatIsNone) {
     struct Case {
         const char* line;
-        std::vector<float> position;
+        const char* word;
     } cases[] = {
-        {"v 0 0 0 e", {0, 0, 0}},
-        {"v 1 2 3 E", {1, 2, 3}},
-        {"v 1 2 3 +", {1, 2, 3}},
-        {"v 1 2 e 3", {1, 2, 3}},
-        {"v 2.5e1 -1E-1 1e+1 e", {25, -0.1f, 10}},
-        {"v +4 2e 3E+", {4, 2, 3}},
-        // After a point, an 'e' joins only a number such as 2. or -1.
-        {"v 1.2.e3 .e5 2.e", {float(23 / 10.0 + 1), 0.5f, 2}},
+        {"v 1 2 e", "e"},     {"v 1 2 +", "+"},     {"v 1 e 2", "e"},
+        {"v +4 2e 3", "2e"},  {"v 4 2 3E+", "3E+"}, {"v 1.2.e3 0 0", "1.2.e3"},
+        {"v .e5 0 0", ".e5"}, {"v 2.e 0 0", "2.e"}, {"v 2.5e1+ 0 0", "2.5e1+"},
     };
     for (const Case& c : cases) {
-        MeshwrightRun run = ConvertTextWithShippedRules(
-            "stray.obj", std::string(c.line) + "\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
-        ASSERT_EQ(run.status, 0) << c.line << ": " << run.out;
-        EXPECT_EQ(run.out, kDone) << c.line;
-        PwnFile file = ReadOutput(run);
-        ASSERT_EQ(file.meshes.size(), 1u);
-        EXPECT_EQ(corners(file.meshes[0])[0], c.position) << c.line;
+        EXPECT_EQ(RefusedOverAnOldOutput("stray.obj",
+                                         std::string(c.line) + "\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"),
+                  "The word " + std::string(c.word) +
+                      " on line 1 is not a number: a model cannot be drawn from it\n")
+            << c.line;
     }
+    MeshwrightRun run =
+        ConvertTextWithShippedRules("stray.obj", "v 2.5e1 -1E-1 1e+1\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(corners(ReadOutput(run).meshes.at(0))[0], (std::vector<float>{25, -0.1f, 10}));
 }
 
 TEST(ObjExporters, NegativeIndicesCountBackFromTheLastEntry) {

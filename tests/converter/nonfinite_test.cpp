@@ -1,12 +1,17 @@
-// Numbers that are not finite (nan, inf, infinity, and decimals past a
-// float's range such as 1e39): read as the numbers they are, and refused by
-// their line (and in COLLADA their element) wherever the model would carry
-// them; values the model does not carry leave the conversion as it was.
+// Numbers that are not finite (nan, inf, infinity, older C libraries' 1.#INF00
+// and -1.#IND00, and decimals past a float's range such as 1e39), and words
+// that are not one number (1,5, abc, 1-3): read whole, and refused by their
+// line (and in COLLADA their element) wherever the model would carry them;
+// values the model does not carry leave the conversion as it was.
+#include "tools/converter/objreader.h"
+
 #include "shipped.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +40,16 @@ TEST(NotFinite, ObjNumbersThatAFaceTakesAreRefusedByTheirLine) {
         {kTriangle + "vt 0 0 inf\nvt 0 0\nf 1/2 2/2 3/1\n", "inf", 4},
         {kTriangle + "vn 0 0 -nan\nf 1//1 2//1 3//1\n", "-nan", 4},
         {kTriangle + "vn 0 0 1\nvn 0 infinity 1\nf 1//1 2//2 3//1\n", "infinity", 5},
+        {kTriangle + "v 0 nan(123) 0\nf 4 2 3\n", "nan(123)", 4},
+        // As older C libraries write them; such a '#' begins no comment.
+        // Today's reading wrote (-1, 0, 0).
+        {kTriangle + "v -1.#IND00 5 6\nf 4 2 3\n", "-1.#IND00", 4},
+        {kTriangle + "v 0 1.#INF00 0 # far\nf 4 2 3\n", "1.#INF00", 4},
+        {kTriangle + "v 0 1.#INF00 \\\n0\nf 4 2 3\n", "1.#INF00", 4},
+        {kTriangle + "v 0 0 +1.#INF00e+000\nf 4 2 3\n", "+1.#INF00e+000", 4},
+        {kTriangle + "vt 1.#QNAN0 0\nf 1/1 2/1 3/1\n", "1.#QNAN0", 4},
+        {kTriangle + "vn 0 -1.#SNAN 1\nf 1//1 2//1 3//1\n", "-1.#SNAN", 4},
+        {kTriangle + "vn 0 0 1.#ind\nf 1//1 2//1 3//1\n", "1.#ind", 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefusedOverAnOldOutput("model.obj", c.text), NotFinite(c.number, c.line))
@@ -42,12 +57,62 @@ TEST(NotFinite, ObjNumbersThatAFaceTakesAreRefusedByTheirLine) {
     }
 }
 
-// An entry that no face names carries nothing into the model; letters that
-// begin no such number are skipped as before; a zero normal stays zero, and
-// one of finite numbers whose squares overflow or underflow a float keeps its
-// direction.
-TEST(NotFinite, ObjEntriesNoFaceTakesAndOtherLettersConvert) {
+std::string NotANumber(const std::string& word, int line) {
+    return "The word " + word + " on line " + std::to_string(line) +
+           " is not a number: a model cannot be drawn from it\n";
+}
+
+std::string NotAWholeNumber(const std::string& word, int line) {
+    return "The word " + word + " on line " + std::to_string(line) +
+           " is not a whole number: a model cannot be drawn from it\n";
+}
+
+// Each word is read whole: one that is not one number is refused where a face
+// takes it, as a number that is not finite is. Today's reading collected its
+// digits, points and signs: 1,5 was 15, 1-3 was -13, abc was skipped.
+TEST(NotANumber, ObjWordsThatAFaceTakesAreRefusedByTheirLine) {
+    struct Case {
+        std::string text, refusal;
+    } cases[] = {
+        {"v 1,5 2,25 0,5\nv 1,0 0 0\nv 0 1 0\nf 1 2 3\n",
+         "The word 1,5 on line 1 is not a number: the file holds decimal commas; replace them "
+         "with points\n"},
+        {kTriangle + "v 0 -2,5e-3 0\nf 4 2 3\n",
+         "The word -2,5e-3 on line 4 is not a number: the file holds decimal commas; replace "
+         "them with points\n"},
+        {kTriangle + "v 1 abc 2\nf 4 2 3\n", NotANumber("abc", 4)},
+        {kTriangle + "v 1-3 0 0\nf 1 4 3\n", NotANumber("1-3", 4)},
+        {kTriangle + "v 0x1p3 0 0\nf 1 4 3\n", NotANumber("0x1p3", 4)},
+        {kTriangle + "v 1.2.3 0 0\nf 1 4 3\n", NotANumber("1.2.3", 4)},
+        {kTriangle + "v 1.0f 0 0\nf 1 4 3\n", NotANumber("1.0f", 4)},
+        {kTriangle + "v 0 - 0\nf 1 4 3\n", NotANumber("-", 4)},
+        {kTriangle + "v 0 0 +-1\nf 1 4 3\n", NotANumber("+-1", 4)},
+        {kTriangle + "v in 5 6\nf 1 4 3\n", NotANumber("in", 4)},
+        {kTriangle + "v nan5 5 6\nf 1 4 3\n", NotANumber("nan5", 4)},
+        {kTriangle + "v 1.#INFX 5 6\nf 1 4 3\n", NotANumber("1.#INFX", 4)},
+        {kTriangle + "vt 0.5 1e\nf 1/1 2/1 3/1\n", NotANumber("1e", 4)},
+        {kTriangle + "vn 0 0 infin\nf 1//1 2//1 3//1\n", NotANumber("infin", 4)},
+        {kTriangle + "v 1 2 \\\n 3x\nf 1 4 3\n", NotANumber("3x", 4)},
+        // A face's indices are whole numbers.
+        {kTriangle + "f 1x 2 3\n", NotAWholeNumber("1x", 4)},
+        {kTriangle + "f 1 2.0 3\n", NotAWholeNumber("2.0", 4)},
+        {kTriangle + "f 1 2 3 x\n", NotAWholeNumber("x", 4)},
+        {kTriangle + "vt 0 0\nf 1/nan 2/1 3/1\n", NotAWholeNumber("nan", 5)},
+        {kTriangle + "vn 0 0 1\nf 1//1 2//1e0 3//1\n", NotAWholeNumber("1e0", 5)},
+        {kTriangle + "f 1 -+2 3\n", NotAWholeNumber("-+2", 4)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedOverAnOldOutput("model.obj", c.text), c.refusal) << c.text;
+    }
+}
+
+// An entry that no face names carries nothing into the model, whatever words
+// it holds; a zero normal stays zero, and every other normal of finite
+// numbers comes out of length 1, those whose squares overflow or underflow a
+// float included.
+TEST(NotFinite, ObjEntriesNoFaceTakesAndNormalsOfAnyLengthConvert) {
     const float kThird = static_cast<float>(1 / std::sqrt(3.0));
+    const float kHalfRoot = static_cast<float>(1 / std::sqrt(2.0));
     struct Case {
         std::string text;
         std::vector<std::vector<float>> corners;
@@ -56,9 +121,16 @@ TEST(NotFinite, ObjEntriesNoFaceTakesAndOtherLettersConvert) {
         {"v nan nan nan\n" + kTriangle + "vt inf 0\nvn 0 NaN 0\nf 2 3 4\n",
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
          ""},
-        {"v in 5 6\nv na5 nab1 2\nv 0 1 0\nf 1 2 3\n", {{5, 6, 0}, {5, 1, 2}, {0, 1, 0}}, ""},
+        {"v in 5 6\nv 1,5 abc 1-3\n" + kTriangle + "vt 0x1p3 0\nvn 1.2.3 0 0\nf 3 4 5\n",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+         ""},
         {kTriangle + "vn 1e30 1e30 1e30\nvn 0 0 0\nvn 0 -1e-30 0\nf 1//1 2//2 3//3\n",
          {{0, 0, 0, kThird, kThird, kThird}, {1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, -1, 0}},
+         ""},
+        // Today's reading wrote (0.80, 0, 0) for the first: the float sum of
+        // its squares is a float below the least normal one.
+        {kTriangle + "vn 3e-23 0 0\nvn 1e-20 -1e-20 0\nvn 0 0 -1e-40\nf 1//1 2//2 3//3\n",
+         {{0, 0, 0, 1, 0, 0}, {1, 0, 0, kHalfRoot, -kHalfRoot, 0}, {0, 1, 0, 0, 0, -1}},
          ""},
         {kTriangle + "v 0 0 1 nan\nf 1 2 3\n",
          {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
@@ -75,6 +147,37 @@ TEST(NotFinite, ObjEntriesNoFaceTakesAndOtherLettersConvert) {
     }
 }
 
+// A "vn" line of three finite numbers, not all zero, gives a normal of length
+// 1 to a float's rounding, whatever their size: they are drawn from the least
+// float to the largest, each apart from the others by up to 2^30.
+TEST(NotFinite, EveryFiniteNormalThatIsNotZeroHasLengthOne) {
+    std::mt19937 random(20261212);
+    std::uniform_real_distribution<double> fraction(-1, 1);
+    std::uniform_int_distribution<int> size(-149, 128), apart(0, 30);
+    int wrong = 0;
+    for (int i = 0; i < 200000; ++i) {
+        int exponent = size(random);
+        float n[3];
+        for (float& v : n) {
+            v = std::ldexp(static_cast<float>(fraction(random)), exponent - apart(random));
+        }
+        if (n[0] == 0 && n[1] == 0 && n[2] == 0) {
+            continue;
+        }
+        char line[96];
+        int length = std::snprintf(line, sizeof line - 1, "vn %.9g %.9g %.9g", n[0], n[1], n[2]);
+        ObjReader reader;
+        ASSERT_TRUE(parseObjLine(reader, line, static_cast<std::size_t>(length))) << line;
+        ASSERT_EQ(reader.normals.size(), 3u) << line;
+        const std::vector<float>& m = reader.normals;
+        double unit = std::sqrt(double(m[0]) * m[0] + double(m[1]) * m[1] + double(m[2]) * m[2]);
+        if (std::fabs(unit - 1) > 4 * 0x1p-24 && ++wrong <= 10) {
+            ADD_FAILURE() << line << " gave a normal of length " << unit;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 std::string BaseDocument() {
     return ReadFileText(Fixture("dae_base.dae"));
 }
@@ -87,6 +190,10 @@ std::string Edited(std::string document, const std::string& from, const std::str
 }
 
 const std::string kPositions = ">0 0 0 1 0 0 0 1 0<";
+// The scale of the outer node tri and the translation of the node tri inside it.
+const std::string kInner = "<node id=\"b\" name=\"tri\">";
+const std::string kOuterAndInner =
+    "<scale>2 2 2</scale>\n" + kInner + "<translate>0 0 1</translate>";
 const std::string kNormals = ">0 0 1<";
 const std::string kUntilMesh = "Rules successfully read\nFetching material\nAssembling mesh\n";
 
@@ -129,9 +236,60 @@ TEST(NotFinite, ColladaNumbersThatTheModelCarriesAreRefusedByLineAndElement) {
     }
 }
 
-// Finite transforms that compose past a float's range, within a node or
-// through a group that places nothing, would place a mesh at an infinite
-// size.
+// A word of a float array that a corner takes, of a transform, or of the
+// indices and counts of a mesh is read whole: one that is not one number (a
+// whole number where an index or a count stands) is refused by its line and
+// element. Today's reading took 0 for it, with "No number found" and no line
+// (<p>0 nan 2 ...> named corner 0 twice), or the digits in front (1.5 was 1).
+TEST(NotANumber, ColladaWordsThatTheModelCarriesAreRefusedByLineAndElement) {
+    const std::string kPositionArray = " on line 13, in <float_array id=\"tri-pos-array\">";
+    const std::string kWayOn = "a model cannot be drawn from it\n";
+    const std::string kGeometry = " of the geometry tri, ";
+    struct Case {
+        std::string from, to, printed;
+    } cases[] = {
+        {kPositions, ">0 0 0 1,5 0 0 0 1 0<",
+         kUntilMesh + "The word 1,5" + kPositionArray + kGeometry +
+             "is not a number: the file holds decimal commas; replace them with points\n"},
+        {kPositions, ">0 0 0 1 0 0 0 0x1p3 0<",
+         kUntilMesh + "The word 0x1p3" + kPositionArray + kGeometry + "is not a number: " + kWayOn},
+        {kPositions, ">0 0 0 1 0 0 0 1 abc<",
+         kUntilMesh + "The word abc" + kPositionArray + kGeometry + "is not a number: " + kWayOn},
+        {kNormals, ">0 0 -1.#IND00<",
+         kUntilMesh + "The number -1.#IND00 on line 15, in <float_array id=\"tri-nrm-array\">" +
+             kGeometry + "is not finite: " + kWayOn},
+        {"<translate>1 2 3", "<translate>1 1-3 3",
+         kUntilMesh +
+             "Push node\nThe word 1-3 on line 24, in <translate> of the node tri, is "
+             "not a number: " +
+             kWayOn},
+        {"<p>0 0 1 0 2 0", "<p>0 0 nan 0 2 0",
+         kUntilMesh + "The word nan on line 18, in <p>" + kGeometry +
+             "is not a whole number: " + kWayOn},
+        {"<p>0 0 1 0 2 0", "<p>0 0 1.5 0 2 0",
+         kUntilMesh + "The word 1.5 on line 18, in <p>" + kGeometry +
+             "is not a whole number: " + kWayOn},
+        {"count=\"3\" stride=\"3\"/>", "count=\"3x\" stride=\"3\"/>",
+         kUntilMesh +
+             "The word 3x in the attribute count of an <accessor> of the geometry tri is "
+             "not a whole number: " +
+             kWayOn},
+        {"<triangles material=\"red\" count=\"2\">", "<triangles material=\"red\" count=\"two\">",
+         kUntilMesh +
+             "The word two in the attribute count of a <triangles> of the geometry tri "
+             "is not a whole number: " +
+             kWayOn},
+    };
+    for (const Case& c : cases) {
+        std::string document = Edited(BaseDocument(), c.from, c.to);
+        EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document), c.printed) << c.to;
+    }
+}
+
+// Finite transforms that compose past a float's range, within a node, through
+// a group that places nothing, or down the nodes that place a mesh (whose
+// world matrices the engine composes in floats), would place a mesh at an
+// infinite size. Just inside that range a model converts.
 TEST(NotFinite, ATransformComposedPastAFloatsRangeIsRefused) {
     const std::string kRefusal = "Rules were executed successfully!\nThe transform of the node "
                                  "tri, composed of the document's transforms, reaches past a "
@@ -146,11 +304,31 @@ TEST(NotFinite, ATransformComposedPastAFloatsRangeIsRefused) {
          "<node id=\"c\" name=\"nothing\"><scale>1e30 1e30 1e30</scale><node id=\"d\" "
          "name=\"tri\"><scale>1e30 1e30 1e30</scale></node></node>",
          kUntilMesh + "Push node\nPush node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>1e30 1e30 1e30</scale>\n" + kInner + "<scale>1e30 1e30 1e30</scale>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>1e30 1e30 1e30</scale>\n" + kInner + "<translate>1e10 0 0</translate>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {kOuterAndInner,
+         "<scale>3e29 3e29 3e29</scale>\n" + kInner + "<translate>3e9 3e9 0</translate>",
+         kUntilMesh + "Push node\nPush node\nPush node\n" + kRefusal},
+        {"<node id=\"c\" name=\"nothing\"></node>",
+         "<node id=\"c\" name=\"nothing\"><scale>1e20 1e20 1e20</scale><node id=\"d\" "
+         "name=\"tri\"><scale>1e10 1e10 1e10</scale><node id=\"e\" name=\"tri\"><scale>1e10 "
+         "1e10 1e10</scale></node></node></node>",
+         kUntilMesh + "Push node\nPush node\nPush node\nPush node\nPush node\n" + kRefusal},
     };
     for (const Case& c : cases) {
         std::string document = Edited(BaseDocument(), c.from, c.to);
         EXPECT_EQ(RefusedOverAnOldOutput("model.dae", document), c.printed) << c.to;
     }
+    MeshwrightRun inside =
+        ConvertTextWithShippedRules("model.dae", Edited(BaseDocument(), kOuterAndInner,
+                                                        "<scale>1e30 1e30 1e30</scale>\n" + kInner +
+                                                            "<translate>1e7 0 0</translate>"));
+    EXPECT_EQ(inside.status, 0) << inside.out;
+    EXPECT_EQ(ReadOutput(inside).nodes.at(0).children.at(0).translation[0], 1e7f);
 }
 
 // Values that no corner takes (past the accessor's count, in an entry that no
@@ -176,6 +354,12 @@ TEST(NotFinite, ColladaValuesTheModelDoesNotCarryConvertAsBefore) {
         {{{kVertices, kSpare + kVertices}}, {}},
         {{{"<translate>1 2 3", "<translate>1 2 3 inf"}},
          {"Warning: node tri: a <translate> holds 4 numbers, not 3"}},
+        {{{kPositions, ">0 0 0 1 0 0 0 1 0 1,5 abc 1-3<"}}, {}},
+        {{{"<translate>1 2 3", "<translate>1 2 3 abc"}},
+         {"Warning: node tri: a <translate> holds 4 numbers, not 3"}},
+        {{{"<p>0 0 1 0 2 0 2 0 1 0 0 0</p>", "<p>0 0 1 0 2 0 2 0 1 0 0 0 nan 1.5</p>"}},
+         {"Warning: mesh tri: the index list ends inside a triangle, whose corners were left "
+          "out"}},
     };
     MeshwrightRun base = ConvertTextWithShippedRules("model.dae", BaseDocument());
     ASSERT_EQ(base.status, 0) << base.out;
@@ -193,9 +377,9 @@ TEST(NotFinite, ColladaValuesTheModelDoesNotCarryConvertAsBefore) {
     }
 }
 
-// A colour or a shininess that is not finite is left out of its material,
-// with a warning; the model still draws. A value the material does not read
-// (a colour's alpha) changes nothing.
+// A colour or a shininess that is not finite, or not one number, is left out
+// of its material, with a warning; the model still draws. A value the
+// material does not read (a colour's alpha) changes nothing.
 TEST(NotFinite, AMaterialLeavesOutAValueThatIsNotFinite) {
     struct Case {
         std::string from, to, warning;
@@ -212,6 +396,17 @@ TEST(NotFinite, AMaterialLeavesOutAValueThatIsNotFinite) {
          "is not finite; its shininess was left out",
          {"ambi", "diff"}},
         {"0.5 0.6 0.7 1", "0.5 0.6 0.7 nan", "", {"ambi", "diff", "shin"}},
+        // Today's reading wrote the diffuse (5, 6, 7).
+        {"0.5 0.6 0.7 1",
+         "0,5 0,6 0,7 1",
+         "Warning: material red: the word 0,5 on line 6, in <color> of its diffuse, is not a "
+         "number; its diffuse was left out",
+         {"ambi", "shin"}},
+        {">20<",
+         ">1.#QNAN0<",
+         "Warning: material red: the number 1.#QNAN0 on line 7, in <float> of its shininess, "
+         "is not finite; its shininess was left out",
+         {"ambi", "diff"}},
     };
     for (const Case& c : cases) {
         MeshwrightRun run =

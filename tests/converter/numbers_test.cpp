@@ -2,11 +2,13 @@
 
 #include "shipped.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -18,10 +20,9 @@ uint32_t bits(float f) {
     return b;
 }
 
-// Decimals in every form strtof reads, and the words it reads as numbers that
-// are not finite: parseFloat gives strtof's bits and prints nothing. The same
-// goes for a decimal followed by a character that ends it the same way for
-// both ("7x9", an "e" without digits after it).
+// Decimals in every form strtof reads whole, and the words it reads as
+// numbers that are not finite: parseFloat gives strtof's bits and prints
+// nothing.
 const char* const kDecimals[] = {
     "0",
     "1",
@@ -96,16 +97,8 @@ const char* const kDecimals[] = {
     "100000000000000000000000000000000000000000000000000000000000e-40",
     "100000000000000000000000000000000000000000000000000000000000e-22",
     "0.000000000000000000000000000000000000000000000000000000000001e90",
-    // Ended the same way for parseFloat and strtof.
-    "7x9",
-    "2e",
-    "2e-x",
-    "2.e",
-    "-.5e+",
-    "1e5e3",
-    "3.25\r",
     // The words of numbers that are not finite, in any letter case and with
-    // any sign, the longest that stands there (the sign of a NaN too).
+    // any sign (the sign of a NaN too), and a NaN's characters in brackets.
     "nan",
     "NaN",
     "-nan",
@@ -116,10 +109,9 @@ const char* const kDecimals[] = {
     "infinity",
     "-Infinity",
     "iNfInItY",
-    "infin",
-    "nan5",
-    "-inf-1",
-    "Infinity.5",
+    "nan(123)",
+    "-NaN()",
+    "nan(a_1)",
 };
 
 TEST(ParseFloat, ReadsDecimalsAsStrtofDoes) {
@@ -127,8 +119,11 @@ TEST(ParseFloat, ReadsDecimalsAsStrtofDoes) {
         testing::internal::CaptureStdout();
         float value = parseFloat(text, int(std::strlen(text)));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << '"' << text << '"';
+        EXPECT_TRUE(isNumber(text)) << '"' << text << '"';
         float expected = std::strtof(text, nullptr);
-        EXPECT_EQ(bits(value), bits(expected))
+        // A NaN's characters may set its payload, which no model carries.
+        uint32_t payload = std::isnan(expected) ? 0x3fffff : 0;
+        EXPECT_EQ(bits(value) & ~payload, bits(expected) & ~payload)
             << '"' << text << "\" gave " << value << ", strtof " << expected;
     }
 }
@@ -175,85 +170,132 @@ TEST(ParseFloat, ReadsRandomDecimalsAsStrtofDoes) {
     EXPECT_EQ(differ, 0);
 }
 
-struct FloatCase {
-    const char* text;
-    float expected;
-    const char* message; // printed on standard output
+// Words that are not one number as strtof reads a whole word: what strtof
+// would read of their front (7 of 7x9, 1 of 1-3, 0 of 0x1p3, 1 of 1,5) is not
+// taken for them. parseFloat gives NaN and prints nothing; hexadecimal floats
+// are among them, as no exporter writes one.
+const char* const kNotNumbers[] = {
+    "",           "-",     "+",       ".",     "e5",       "+.e5",  "\t1.5",     "3.25\r",
+    "7x9",        "2e",    "2e-x",    "2.e",   "-.5e+",    "1e5e3", "1-3",       "--1",
+    "5-",         "+-2.5", "5+",      "1.2.3", "1..",      "1.5.",  "2.-",       "1,5",
+    "0,5e3",      "1.0f",  "abc",     "in",    "-na",      "infin", "nan5",      "-inf-1",
+    "Infinity.5", "--inf", "+-nan",   "nan(1", "nan(1 2)", "x nan", "0x1p3",     "0X1.8P1",
+    "0x10",       "1.#",   "1.#INFX", "1#INF", "2.#INF",   "1.#IN", "1.#INF00e", "1.#IND00.5",
 };
 
-// Texts that are no decimal as strtof reads one: stray signs and second
-// points are read digit by digit, in double precision, then rounded.
-const FloatCase kStrayCases[] = {
-    // Any '-' before an exponent makes the number negative.
-    {"1-3", -13.0f, ""},
-    {"--1", -1.0f, ""},
-    {"5-", -5.0f, ""},
-    {"+-2.5", -2.5f, ""},
-    {"5+", 5.0f, ""},
-    {"3.1-2", float(-(12 / 100.0 + 3)), ""},
-    // A second '.' restarts the count of fraction digits; the digits stay.
-    {"1.2.3", float(23 / 10.0 + 1), ""},
-    {"1-2e3", -12000.0f, ""},
-    {"e5", 0.0f, "No number found\n"},
-    {"", 0.0f, "No number found\n"},
-    {"-", 0.0f, "No number found\n"},
-    {".", 0.0f, "No number found\n"},
-    {"+.e5", 0.0f, "No number found\n"},
-    {"\t1.5", 0.0f, "No number found\n"},
-    // Letters that begin no number, and words after more than one sign.
-    {"in", 0.0f, "No number found\n"},
-    {"-na", 0.0f, "No number found\n"},
-    {"--inf", 0.0f, "No number found\n"},
-    {"+-nan", 0.0f, "No number found\n"},
-    {"x nan", 0.0f, "No number found\n"},
-    // A point without a digit after the last of two or more points.
-    {"1.5.", 0.0f, "Error reading fractional part\n"},
-    {"1..", 0.0f, "Error reading fractional part\n"},
-    {"-1.2.e5", 0.0f, "Error reading fractional part\n"},
-    {"2.-", 0.0f, "Error reading fractional part\n"},
-};
-
-TEST(ParseFloat, ReadsStrayCharactersDigitByDigit) {
-    for (const FloatCase& c : kStrayCases) {
+TEST(ParseFloat, AWordThatIsNotOneNumberGivesNaN) {
+    for (const char* text : kNotNumbers) {
         testing::internal::CaptureStdout();
-        float value = parseFloat(c.text, int(std::strlen(c.text)));
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(bits(value), bits(c.expected)) << '"' << c.text << "\" gave " << value;
-        EXPECT_EQ(out, c.message) << '"' << c.text << '"';
+        float value = parseFloat(text, int(std::strlen(text)));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << '"' << text << '"';
+        EXPECT_TRUE(std::isnan(value)) << '"' << text << "\" gave " << value;
+        EXPECT_FALSE(isNumber(text)) << '"' << text << '"';
     }
 }
 
-TEST(ParseFloat, ReadsNoMoreThanTheLength) {
+// How older C libraries (Microsoft's before 2015) print infinity and NaN:
+// "1.#" and a word, with any sign and digits after, and %e's exponent.
+TEST(ParseFloat, ReadsOldCLibrariesInfinityAndNaN) {
+    const float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* text;
+        float expected; // NaN for a NaN
+    } cases[] = {
+        {"1.#INF00", kInf}, {"-1.#INF", -kInf},  {"+1.#INF0000", kInf}, {"1.#INF00e+000", kInf},
+        {"-1.#IND00", NAN}, {"1.#IND", NAN},     {"1.#QNAN0", NAN},     {"-1.#QNAN", NAN},
+        {"1.#SNAN", NAN},   {"-1.#snan00", NAN}, {"1.#inf", kInf},      {"1.#Ind00E-5", NAN},
+    };
+    for (const auto& c : cases) {
+        float value = parseFloat(c.text, int(std::strlen(c.text)));
+        EXPECT_TRUE(isNumber(c.text)) << c.text;
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
+        } else {
+            EXPECT_EQ(value, c.expected) << c.text;
+        }
+        EXPECT_EQ(std::signbit(value), c.text[0] == '-') << c.text;
+    }
+}
+
+TEST(ParseFloat, ReadsTheWordOfTheLength) {
     EXPECT_EQ(parseFloat("12345", 2), 12.0f);
     EXPECT_EQ(parseFloat("1.75", 3), 1.7f);
     EXPECT_EQ(parseFloat("1e57", 3), 100000.0f);
-    EXPECT_EQ(parseFloat("-2.5e", 4), -2.5f);
+    EXPECT_TRUE(std::isnan(parseFloat("-2.5e", 5)));
     EXPECT_EQ(parseFloat("-infinity", 4), -std::numeric_limits<float>::infinity());
 }
 
-TEST(ParseInt, ReadsDigitsAndSignWithoutWrapping) {
+// A '#' inside an old library's non-finite number begins no comment; any
+// other does.
+TEST(HashInNumber, OnlyAfterOneAndAPointBeforeTheWordOfSuchANumber) {
+    const struct {
+        const char* text;
+        int at;
+        bool inNumber;
+    } cases[] = {
+        {"1.#INF00", 2, true}, {"-1.#IND00", 3, true}, {"+1.#qnan", 3, true},
+        {"1.#SNAN", 2, true},  {"1.#", 2, false},      {"1.#comment", 2, false},
+        {"2.#INF", 2, false},  {"1#INF", 1, false},    {"#INF", 0, false},
+        {"1.5#INF", 3, false}, {"-#IND", 1, false},    {"1.#IN", 2, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hashInNumber(c.text, c.at, int(std::strlen(c.text))), c.inNumber) << c.text;
+    }
+}
+
+// A whole number: an optional sign, then digits only, held at the limits of
+// i32; any other word is none.
+TEST(ParseInt, ReadsAWholeNumberWithoutWrapping) {
     struct Case {
         const char* text;
-        int expected;
-        const char* message;
+        std::optional<int> expected;
     } cases[] = {
-        {"42", 42, ""},
-        {"-7", -7, ""},
-        {"7-", -7, ""},
-        {"12.5", 12, ""},
-        {"999999999", 999999999, ""},
-        {"99999999999", INT32_MAX, ""},
-        {"4294967297", INT32_MAX, ""},
-        {"-99999999999", -INT32_MAX, ""},
-        {"", 0, "No number found\n"},
-        {"x1", 0, "No number found\n"},
+        {"42", 42},
+        {"-7", -7},
+        {"+7", 7},
+        {"007", 7},
+        {"999999999", 999999999},
+        {"99999999999", INT32_MAX},
+        {"4294967297", INT32_MAX},
+        {"-99999999999", -INT32_MAX},
+        {"7-", std::nullopt},
+        {"12.5", std::nullopt},
+        {"1e2", std::nullopt},
+        {"nan", std::nullopt},
+        {"1x", std::nullopt},
+        {"x1", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"", std::nullopt},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
-        int value = parseInt(c.text, int(std::strlen(c.text)));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.text;
+        std::optional<int> value = parseInt(c.text, int(std::strlen(c.text)));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.text;
         EXPECT_EQ(value, c.expected) << c.text;
     }
+}
+
+// The refusals name the word as written and say where it stands; a word that
+// is a number with a decimal comma for its point gets the way on.
+TEST(Refusals, NameTheWordAndTheWayOn) {
+    const std::string kCannot = "a model cannot be drawn from it\n";
+    EXPECT_EQ(valueRefusal("nan(123)", " on line 3"),
+              "The number nan(123) on line 3 is not finite: " + kCannot);
+    EXPECT_EQ(valueRefusal("-1.#IND00", " on line 3"),
+              "The number -1.#IND00 on line 3 is not finite: " + kCannot);
+    EXPECT_EQ(valueRefusal("abc", " on line 3"),
+              "The word abc on line 3 is not a number: " + kCannot);
+    EXPECT_EQ(valueRefusal("1,2,3", " on line 3"),
+              "The word 1,2,3 on line 3 is not a number: " + kCannot);
+    for (const char* comma : {"1,5", "-0,25", ",5", "2,", "1,5e-3"}) {
+        EXPECT_EQ(valueRefusal(comma, " on line 3"),
+                  "The word " + std::string(comma) +
+                      " on line 3 is not a number: the file holds decimal commas; replace them "
+                      "with points\n");
+    }
+    EXPECT_EQ(wholeNumberRefusal("1.5", " on line 2"),
+              "The word 1.5 on line 2 is not a whole number: " + kCannot);
 }
 
 // Both readers take these forms as strtof does: the OBJ reader's position

@@ -213,7 +213,8 @@ TEST(ObjForms, FaceLinesOfFewerThanThreeCornersAreCountedInOneWarning) {
 }
 
 // A corner that names no position (/, //, /5/5, as in f 2 / 3) makes no
-// vertex, where an origin would stand in its place: its face is left out.
+// vertex, where an origin would stand in its place: its face is left out,
+// whatever the count of its corners (a face of four or more is not refused).
 // One warning counts such lines and names the first by its line (where a
 // line continued with '\\' starts); no index of such a corner is reported.
 TEST(ObjForms, AFaceWithACornerThatNamesNoPositionIsLeftOut) {
@@ -243,6 +244,10 @@ TEST(ObjForms, AFaceWithACornerThatNamesNoPositionIsLeftOut) {
         {"f / 2\nf 1 2 /\nf 3 2 1\n",
          "Warning: 1 \"f\" line of fewer than three corners was left out (line 6 has 2 corners)\n"
          "Warning: 1 \"f\" line with a corner that names no position was left out (line 7)\n",
+         kOne},
+        {"f 1 2 3 /\nf 1 2 3 4 //1\nf 3 2 1 3 2 /5/\nf 3 2 1\n",
+         "Warning: 3 \"f\" lines with a corner that names no position were left out (the first: "
+         "line 6)\n",
          kOne},
     };
     for (const Case& c : cases) {

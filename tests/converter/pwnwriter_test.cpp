@@ -117,6 +117,7 @@ TEST_F(WriterTest, WritesNodesMatchedByNameAndLeavesOthersOut) {
     hull.hasScale = true;
     hull.scale[0] = 2;
     hull.hasRotation = true;
+    hull.rotation[2] = 1;
     hull.rotation[3] = 1.5f;
     hull.hasTranslation = true;
     hull.translation[2] = -4;

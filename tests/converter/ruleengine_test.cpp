@@ -198,6 +198,21 @@ TEST(SplitValues, AListOfMoreThanTheCapStopsTheRun) {
     }
 }
 
+// Lines end with "\n", "\r\n" or "\r" and count from 1, whatever the order
+// in which positions are asked for (a message names a line before one it
+// named earlier, as the rules return to elements already passed).
+TEST(TextLines, EachPositionLiesOnItsLineInAnyOrderOfQuestions) {
+    const std::string text = "a\nb\r\nc\rd\n\n\r\re";
+    const std::size_t lineOf[] = {1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8};
+    ASSERT_EQ(std::size(lineOf), text.size());
+    const std::size_t order[] = {7, 0, 12, 3, 4, 11, 1, 9, 2, 10, 5, 8, 6, 12, 0};
+    TextLines lines(text);
+    for (std::size_t at : order) {
+        EXPECT_EQ(lines.lineAt(at), lineOf[at]) << at;
+    }
+    EXPECT_EQ(TextLines("x\r").lineAt(2), 2u); // a carriage return that ends the text
+}
+
 // A document must close in order; its first fault is named with the element
 // (or the entity) and the line, counting lines ended by "\n", "\r\n" or "\r".
 TEST(ReadDocument, TheFirstFaultIsNamedWithItsLine) {
@@ -633,21 +648,32 @@ TEST(StoreQueries, PathsMatchWholeTrailingComponents) {
     EXPECT_EQ(childTag("triangles", triangles->parent, 1), nullptr);
 }
 
+// Each value is read whole: a float that is not one number is NaN, and the
+// ints stop at the first value that is not one whole number, giving its
+// position. Nothing is printed.
 TEST(StoreQueries, ElementListsAreParsedAsNumbers) {
-    const std::string text = "<a>1.5 -2 3e1 x</a>"; // the list's values lie in it
-    RuleRun run("tag a elems n return a", text);
+    const std::string text =
+        "<r><a>1.5 -2 3e1 x</a><b>1 -2 +3 4.0 5</b></r>"; // the lists lie in it
+    RuleRun run("tag a elems n return a tag b elems n return b", text);
     ASSERT_TRUE(run.ok);
-    const GatheredElements* list = findGatheredElements(run.engine, "a/n");
-    ASSERT_NE(list, nullptr);
+    const GatheredElements* a = findGatheredElements(run.engine, "a/n");
+    const GatheredElements* b = findGatheredElements(run.engine, "b/n");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
     testing::internal::CaptureStdout();
     f32 floats[5];
-    elementsToFloats(*list, floats, 5);
-    i32 ints[5];
-    elementsToInts(*list, ints, 5);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No number found\nNo number found\n");
-    EXPECT_EQ(std::vector<f32>(floats, floats + 5), (std::vector<f32>{1.5f, -2, 30, 0, 0}))
-        << "values the list lacks are 0";
-    EXPECT_EQ(std::vector<i32>(ints, ints + 5), (std::vector<i32>{1, -2, 3, 0, 0}));
+    elementsToFloats(*a, floats, 5);
+    i32 ints[6] = {};
+    std::optional<std::size_t> stopped = elementsToInts(*b, ints, 6);
+    i32 whole[3];
+    std::optional<std::size_t> read = elementsToInts(*b, whole, 3);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::vector<f32>(floats, floats + 3), (std::vector<f32>{1.5f, -2, 30}));
+    EXPECT_TRUE(std::isnan(floats[3])) << floats[3];
+    EXPECT_EQ(floats[4], 0) << "values the list lacks are 0";
+    EXPECT_EQ(stopped, std::optional<std::size_t>(3));
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_EQ(std::vector<i32>(whole, whole + 3), (std::vector<i32>{1, -2, 3}));
 }
 
 } // namespace

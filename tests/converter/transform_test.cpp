@@ -2,6 +2,7 @@
 // mean geometrically rather than against the formulas that build them.
 #include "tools/converter/transform.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -36,9 +37,9 @@ void expectNear(const Vec& got, const Vec& expected, double tolerance, const std
 
 // A lookat whose up is zero or lies along its view leaves the roll about the
 // view open: the node is still placed at the eye with its -Z toward the
-// interest, by a rotation, and its +Y is world +Y as far as the view allows,
-// or, looking straight down or up, the +Y of a node pitched there from looking
-// along -Z (its +X staying world +X).
+// interest, by a rotation, and its +Y is the +Y of the frame it stands in as
+// far as the view allows, or, looking straight down or up, the +Y of a node
+// pitched there from looking along -Z (its +X staying that frame's +X).
 TEST(Transform, ALookatWithoutARollIsAimedWithTheUpChosen) {
     struct Case {
         float values[9]; // eye, interest, up
@@ -139,6 +140,78 @@ TEST(Transform, ASkewIsTheShearThatTurnsItsRotationAxisByItsAngle) {
             }
         }
     }
+}
+
+// The engine normalises a rotation's axis in floats: an axis it normalises to
+// length 1 is written as given, byte for byte, and one whose squares overflow
+// or underflow a float (or lose their digits below its normal range) is
+// written normalised in doubles. A zero axis names no turn.
+TEST(Transform, ARotationIsWrittenAboutAnAxisTheEngineNormalises) {
+    const float kThird = static_cast<float>(1 / std::sqrt(3.0));
+    const float kHalfRoot2 = static_cast<float>(1 / std::sqrt(2.0));
+    struct Case {
+        float axis[3];
+        float written[3];
+    } cases[] = {
+        {{0, 1, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {1, 0, 0}},
+        {{0.7071f, 0.7071f, 0}, {0.7071f, 0.7071f, 0}},
+        {{0.57735f, -0.57735f, 0.57735f}, {0.57735f, -0.57735f, 0.57735f}},
+        {{0, 0, 2}, {0, 0, 2}},
+        {{0, -1e19f, 0}, {0, -1e19f, 0}},
+        {{1e-23f, 0, 0}, {1, 0, 0}},
+        {{3e38f, 0, 0}, {1, 0, 0}},
+        {{1e30f, 1e30f, 1e30f}, {kThird, kThird, kThird}},
+        {{0, -1e-20f, 1e-20f}, {0, -kHalfRoot2, kHalfRoot2}},
+    };
+    for (const Case& c : cases) {
+        std::string what = "axis (" + std::to_string(c.axis[0]) + ", " + std::to_string(c.axis[1]) +
+                           ", " + std::to_string(c.axis[2]) + ")";
+        float written[3] = {};
+        ASSERT_TRUE(writtenAxis(c.axis, written)) << what;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(written[i], c.written[i]) << what << " [" << i << "]";
+        }
+    }
+    const float zero[3] = {0, -0.0f, 0};
+    float written[3] = {};
+    EXPECT_FALSE(writtenAxis(zero, written));
+}
+
+// The world matrix of a node as the engine composes it in floats, down the
+// tree: finite transforms of nodes that each place a mesh may reach past a
+// float's range only in their product.
+TEST(Transform, AWorldMatrixIsComposedDownTheTreeInFloats) {
+    auto scaled = [](float factor) {
+        NodeRecord node;
+        node.hasScale = true;
+        std::fill(node.scale, node.scale + 3, factor);
+        return node;
+    };
+    NodeRecord moved;
+    moved.hasTranslation = true;
+    moved.translation[0] = 1e10f;
+    NodeRecord turned = scaled(1e30f);
+    turned.hasRotation = true;
+    turned.rotation[1] = 1;
+    turned.rotation[3] = static_cast<float>(M_PI / 4);
+    auto finite = [](const FloatMatrix& m) {
+        return std::all_of(m.m, m.m + 16, [](float v) { return std::isfinite(v); });
+    };
+    FloatMatrix big = engineWorld(FloatMatrix(), scaled(1e30f));
+    EXPECT_TRUE(finite(big));
+    EXPECT_EQ(big.m[0], 1e30f);
+    EXPECT_FALSE(finite(engineWorld(big, scaled(1e30f))));
+    EXPECT_FALSE(finite(engineWorld(big, moved)));
+    EXPECT_FALSE(finite(engineWorld(engineWorld(FloatMatrix(), turned), scaled(1e10f))));
+    FloatMatrix near = engineWorld(big, scaled(1e8f));
+    EXPECT_TRUE(finite(near));
+    EXPECT_EQ(near.m[10], 1e38f);
+    moved.translation[0] = 2;
+    FloatMatrix placed = engineWorld(engineWorld(FloatMatrix(), turned), moved);
+    EXPECT_FLOAT_EQ(placed.m[12], static_cast<float>(2e30 / std::sqrt(2.0)));
+    EXPECT_FLOAT_EQ(placed.m[14], static_cast<float>(-2e30 / std::sqrt(2.0)));
+    EXPECT_EQ(placed.m[15], 1.0f);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/glwindow.h"
 #include "tests/support/testworld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -42,8 +43,9 @@ struct MeshwrightLoad : testing::Test {
         SceneGraph::shutdown();
     }
 
-    // Converts the text and reads the output into a new group.
-    void load(const std::string& name, const std::string& text) {
+    // Converts the text and reads the output into a new group, the engine
+    // warning with report (without a warning where it is empty).
+    void load(const std::string& name, const std::string& text, const std::string& report = "") {
         MeshwrightRun run = ConvertTextWithShippedRules(name, text);
         ASSERT_EQ(run.status, 0) << run.out;
         std::string bytes = ReadFileText(run.path("out.pwn"));
@@ -51,7 +53,11 @@ struct MeshwrightLoad : testing::Test {
         group = SceneGraph::createGroup("model");
         PwnParseBytes(group, reinterpret_cast<const u8*>(bytes.data()), bytes.size(), false, false,
                       0);
-        EXPECT_EQ(lastReport(), before) << "the engine reads the file without a warning";
+        if (report.empty()) {
+            EXPECT_EQ(lastReport(), before) << "the engine reads the file without a warning";
+        } else {
+            EXPECT_EQ(lastReport().rfind("Warning: " + report + " (", 0), 0u) << lastReport();
+        }
     }
 
     static std::string lastReport() { return ReportLastMessage() ? ReportLastMessage() : ""; }
@@ -188,6 +194,61 @@ TEST_F(MeshwrightLoad, EveryPlacementOfAGroupedSceneArrivesAsAMesh) {
         SceneGraph::deleteNode(group);
         group = nullptr;
     }
+}
+
+// Whatever transforms a document gives, the engine draws every mesh of what
+// Meshwright writes with a finite world matrix, composed down the nodes that
+// place meshes as the engine composes it: a <rotate> about a zero axis, or
+// one whose squares overflow or underflow a float, turns as the document
+// means, and a node scaled to the edge of a float's range still places the
+// node inside it.
+TEST_F(MeshwrightLoad, EveryMeshIsDrawnWithAFiniteWorldMatrix) {
+    struct Case {
+        const char* transform; // of the outer node, which holds a node moved by (0, 0, 1)
+        vec3 y;                // where the outer node turns +Y
+    } cases[] = {
+        {"<rotate>0.000000 0.000000 0.000000 0.000000</rotate>", vec3(0, 1, 0)},
+        {"<rotate>0 0 0 45</rotate>", vec3(0, 1, 0)},
+        {"<rotate>1e-23 0 0 90</rotate>", vec3(0, 0, 1)},
+        {"<rotate>3e38 0 0 90</rotate>", vec3(0, 0, 1)},
+        {"<rotate>1e30 1e30 1e30 120</rotate>", vec3(0, 0, 1)},
+        {"<scale>1e30 1e30 1e30</scale>", vec3(0, 1e30f, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        std::string text = ReadFileText(Fixture("dae_base.dae"));
+        const std::string old = "<translate>1 2 3</translate><rotate>0 0 1 90</rotate><scale>2 2 "
+                                "2</scale>";
+        text.replace(text.find(old), old.size(), c.transform);
+        load("turned.dae", text);
+        ASSERT_EQ(group->getChildCount(), 1u);
+        TriangleMesh* outer = meshAt(group, 0);
+        ASSERT_EQ(outer->getChildCount(), 1u);
+        World* world = MakeSquareWorld("world", 16, vec4(0, 0, 0, 1), 2, 10);
+        world->attachChild(group); // the world owns the model from here on
+        group = nullptr;
+        world->drawAll(nullptr);
+        for (const TriangleMesh* mesh : {outer, meshAt(outer, 0)}) {
+            for (f32 v : mesh->world.m) {
+                EXPECT_TRUE(std::isfinite(v)) << mesh->getName();
+            }
+        }
+        const f32* y = outer->world.m + 4;
+        EXPECT_NEAR(y[0], c.y.x, 1e-6f * std::fabs(c.y.y) + 1e-6f);
+        EXPECT_NEAR(y[1], c.y.y, 1e-6f * std::fabs(c.y.y) + 1e-6f);
+        EXPECT_NEAR(y[2], c.y.z, 1e-6f * std::fabs(c.y.y) + 1e-6f);
+        SceneGraph::deleteNode(world);
+    }
+}
+
+// An OBJ of points and lines only is written, with a warning, as a mesh of no
+// vertices and no triangles, which the engine leaves out as empty: the file
+// is whole.
+TEST_F(MeshwrightLoad, AModelOfPointsAndLinesOnlyArrivesEmpty) {
+    load("wire.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\np 1\nl 1 2 3\n",
+         "The .pwn mesh TriMesh holds no vertices and no triangles; it was left out");
+    EXPECT_EQ(group->getChildCount(), 0u);
+    EXPECT_EQ(SceneGraph::getVertexArray("TriMesh"), nullptr);
 }
 
 // A material whose diffuse is a texture is written white: lit from the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -376,7 +377,7 @@ TEST_F(Pwn, MalformedFiles) {
              .place(0, 0),
          0, "mesh was dropped"},
         {"no_vertices", Bytes().header().tag("mesh").tag("idnt").text("t").place(0, 0), 0,
-         "mesh was dropped"},
+         "holds no vertices and no triangles"},
         {"nameless_mesh",
          Bytes().header().tag("mesh").tag("vtxa").u32(1).u32(3).floats({0, 0, 0}).place(0, 0), 0,
          "mesh without a name"},
@@ -462,6 +463,80 @@ TEST_F(Pwn, MalformedFiles) {
         EXPECT_EQ(SceneGraph::getVertexArray("t"), nullptr);
         EXPECT_EQ(SceneGraph::getVertexArray("u"), nullptr);
         EXPECT_EQ(SceneGraph::getIndexArray("t"), nullptr);
+    }
+}
+
+// A model of points or lines only is written as a mesh of no vertices and no
+// triangles: the file is whole, and the mesh, which draws nothing, is left out
+// with a warning that says so, where a damaged mesh is dropped. The file's
+// other meshes load.
+TEST_F(Pwn, AMeshOfNoVerticesAndNoTrianglesIsLeftOutAsEmpty) {
+    Bytes b;
+    b.header()
+        .material("DefaultMaterial")
+        .tag("mesh")
+        .tag("idnt")
+        .text("TriMesh")
+        .tag("mmat")
+        .u32(0);
+    b.tag("attr").u32(1).text("Vertex").u32(0).u32(3);
+    b.tag("idxa").u32(0).u32(2).tag("vtxa").u32(0).u32(0);
+    b.triangle("next", 0).place(0, 0).place(1, 0).tag("xxxx");
+    Group* group = parse(b);
+    EXPECT_EQ(lastReport().rfind("Warning: The .pwn mesh TriMesh holds no vertices and no "
+                                 "triangles; it was left out (",
+                                 0),
+              0u)
+        << lastReport();
+    ASSERT_EQ(group->getChildCount(), 1u);
+    EXPECT_STREQ(meshAt(group, 0)->getName(), "next");
+    EXPECT_EQ(SceneGraph::getVertexArray("TriMesh"), nullptr);
+    SceneGraph::deleteNode(group);
+}
+
+// The engine's rotation normalises its axis in floats: a rotation about an
+// axis whose length is then 0 or infinite (zero, or too short or too long for
+// floats) would make the mesh NaN, and is left out with a warning naming the
+// mesh; the rest of the record holds.
+TEST_F(Pwn, ATurnAboutAnAxisThatCannotBeNormalisedIsLeftOut) {
+    const ::f32 kNan = std::nanf("");
+    struct Case {
+        ::f32 axis[3];
+        bool turned;
+    } cases[] = {
+        {{0, 0, 0}, false},    {{1e-23f, 0, 0}, false}, {{3e38f, 0, 0}, false},
+        {{0, kNan, 1}, false}, {{0, 0, 2}, true},       {{0, 1e-19f, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.axis[0]) + " " + std::to_string(c.axis[1]) + " " +
+                     std::to_string(c.axis[2]));
+        std::string before = lastReport();
+        Bytes b;
+        b.header().triangle("t", 0);
+        b.tag("node").tag("rota").floats({c.axis[0], c.axis[1], c.axis[2], 1.5707964f});
+        b.tag("tran").floats({1, 2, 3}).tag("nmsh").u32(0).u32(0).tag("xxxx");
+        Group* group = parse(b);
+        TriangleMesh* mesh = meshAt(group, 0);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getTranslation().y, 2);
+        mat3 rotation = mesh->getRotation();
+        for (::f32 v : rotation.m) {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+        if (c.turned) {
+            EXPECT_EQ(lastReport(), before);
+            EXPECT_NEAR(rotation.m[0], 0, 1e-6f) << "a quarter turn moves x off itself";
+        } else {
+            EXPECT_EQ(lastReport().rfind("Warning: The .pwn mesh t is turned about an axis that "
+                                         "cannot be normalised (zero, or too short or too long "
+                                         "for floats); the turn was left out (",
+                                         0),
+                      0u)
+                << lastReport();
+            EXPECT_EQ(rotation.m[0], 1);
+            EXPECT_EQ(rotation.m[4], 1);
+        }
+        SceneGraph::deleteNode(group);
     }
 }
 

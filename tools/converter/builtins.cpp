@@ -17,6 +17,7 @@
 #include <string_view>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr f32 kDegreesToRadians = 3.14159265358979f / 180.0f;
 const char* const kSemantics[] = {"BINORMAL", "COLOR",  "NORMAL", "TANGENT",
                                   "TEXCOORD", "VERTEX", "WEIGHT"};
 
-i32 toInt(std::string_view value) {
+std::optional<i32> toInt(std::string_view value) {
     return parseInt(value.data(), static_cast<i32>(value.size()));
 }
 
@@ -88,12 +89,31 @@ std::optional<std::size_t> firstNotFinite(const f32* values, std::size_t count) 
     return found == values + count ? std::nullopt : std::optional(found - values);
 }
 
-// The refusal of value i of list, a number that is not finite, of what holds
-// the list ("the geometry Box").
+// Where value i of list stands, for a message: its line and element, and what
+// holds the list ("the geometry Box").
+std::string whereShown(const RuleEngine& e, const GatheredElements& list, std::size_t i,
+                       const std::string& of) {
+    return valueShown(e, list, i).substr(list.value(i).size()) + " of " + of + ",";
+}
+
+// The refusal of value i of list, a number that is not finite or a word that
+// is not one number, of what holds the list.
 std::string notFiniteRefusal(const RuleEngine& e, const GatheredElements& list, std::size_t i,
                              const std::string& of) {
-    return "The number " + valueShown(e, list, i) + " of " + of +
-           ", is not finite: a model cannot be drawn from it\n";
+    return valueRefusal(list.value(i), whereShown(e, list, i, of));
+}
+
+// The whole number that the attribute of an element of the geometry holds;
+// nothing, with the run stopped, for a word that is not one.
+std::optional<i32> wholeAttribute(RuleEngine& e, const GatheredAttribute& attribute,
+                                  const std::string& element, const std::string& geometry) {
+    std::optional<i32> value = toInt(attribute.value);
+    if (!value) {
+        refuse(e, wholeNumberRefusal(attribute.value,
+                                     " in the attribute " + lastComponent(attribute.id) + " of " +
+                                         element + " of the geometry " + geometry));
+    }
+    return value;
 }
 
 // The child of the mesh record of a tag whose id the reference ("#id") names.
@@ -104,17 +124,29 @@ const TagRecord* namedChild(const RuleEngine& e, const TagRecord& mesh, const ch
 
 // The count x stride numbers of the source's array that its accessor reads,
 // from the accessor's offset on.
-bool readSource(RuleEngine& e, const TagRecord& source, MeshInput& input) {
+bool readSource(RuleEngine& e, const std::string& geometry, const TagRecord& source,
+                MeshInput& input) {
     const TagRecord* accessor = childTag("accessor", &source, 0);
     const GatheredAttribute* stride = accessor ? childAttribute("stride", accessor) : nullptr;
     const GatheredAttribute* count = accessor ? childAttribute("count", accessor) : nullptr;
     if (stride == nullptr || count == nullptr || stride->value.empty() || count->value.empty()) {
         return refuse(e, kBadAccessor);
     }
-    const GatheredAttribute* offset = childAttribute("offset", accessor);
-    i32 first = offset != nullptr && !offset->value.empty() ? toInt(offset->value) : 0;
-    input.stride = toInt(stride->value);
-    input.count = toInt(count->value);
+    // The offset, when given, the stride and the count, each a whole number.
+    const GatheredAttribute* attributes[] = {childAttribute("offset", accessor), stride, count};
+    i32 values[] = {0, 0, 0};
+    for (std::size_t k = 0; k < std::size(attributes); ++k) {
+        if (attributes[k] != nullptr && !attributes[k]->value.empty()) {
+            std::optional<i32> value = wholeAttribute(e, *attributes[k], "an <accessor>", geometry);
+            if (!value) {
+                return false;
+            }
+            values[k] = *value;
+        }
+    }
+    i32 first = values[0];
+    input.stride = values[1];
+    input.count = values[2];
     if (input.stride <= 0 || input.count < 0) {
         return refuse(e, kBadAccessor);
     }
@@ -177,7 +209,7 @@ bool addInput(RuleEngine& e, const std::string& name, const TagRecord& mesh, boo
             return refuse(e, kNoSource);
         }
         input.used = true;
-        if (!readSource(e, *source, input)) {
+        if (!readSource(e, name, *source, input)) {
             return false;
         }
     }
@@ -348,7 +380,10 @@ bool readIndices(RuleEngine& e, const std::string& mesh, const GatheredElements&
                     mesh.c_str());
     }
     out.resize(corners / 3 * 3 * perCorner);
-    elementsToInts(list, out.data(), out.size());
+    if (std::optional<std::size_t> k = elementsToInts(list, out.data(), out.size())) {
+        return refuse(
+            e, wholeNumberRefusal(list.value(*k), whereShown(e, list, *k, "the geometry " + mesh)));
+    }
     for (std::size_t corner = 0; corner < out.size(); corner += perCorner) {
         for (const MeshInput& input : inputs) {
             i32 index = out[corner + input.offset];
@@ -547,21 +582,144 @@ void warnOfOtherPrimitives(const RuleEngine& e, const std::string& mesh) {
     }
 }
 
+// Every element of COLLADA's whose name begins with name, in text order.
+std::vector<const MarkupElement*> elementsNamed(const RuleEngine& e, const std::string& name) {
+    std::vector<const MarkupElement*> found;
+    std::vector<std::pair<i32, i32>> ranges{{0, e.length}};
+    while (!ranges.empty()) {
+        auto [from, end] = ranges.back();
+        ranges.pop_back();
+        if (const MarkupElement* element = e.markup.shallowest(name, from, end)) {
+            found.push_back(element);
+            ranges.emplace_back(from, element->open);
+            ranges.emplace_back(element->open + 1, end);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const MarkupElement* a, const MarkupElement* b) { return a->open < b->open; });
+    return found;
+}
+
+// The <visual_scene> that <scene><instance_visual_scene url="#id"/> names;
+// null when there is none.
+const MarkupElement* placedScene(const RuleEngine& e) {
+    const MarkupElement* scene = e.markup.shallowest("scene", 0, e.length);
+    const MarkupElement* instance =
+        scene == nullptr
+            ? nullptr
+            : e.markup.shallowest("instance_visual_scene", scene->open + 1,
+                                  scene->contentEnd < 0 ? e.length : scene->contentEnd);
+    std::string id =
+        localId(e, instance == nullptr ? std::string()
+                                       : tagAttribute(e, instance->open, "url").value_or(""));
+    for (const MarkupElement* v : elementsNamed(e, "visual_scene")) {
+        if (!id.empty() && tagAttribute(e, v->open, "id") == id) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+// The ids of the document's nodes, and the ids that assimp finds a node by
+// for an <instance_node>: those of the nodes of <library_nodes> that no node
+// holds, and the ids and names of the nodes of the visual scene placed.
+struct NodeIds {
+    std::unordered_set<std::string> all, foundByAssimp;
+};
+
+NodeIds nodeIds(const RuleEngine& e) {
+    std::vector<const MarkupElement*> nodes = elementsNamed(e, "node");
+    // Calls f for each node inside outer (directly inside it, when directly).
+    auto eachInside = [&](const MarkupElement& outer, bool directly, auto f) {
+        auto first = std::upper_bound(nodes.begin(), nodes.end(), outer.open,
+                                      [](i32 at, const MarkupElement* n) { return at < n->open; });
+        for (auto n = first;
+             n != nodes.end() && (outer.contentEnd < 0 || (*n)->open < outer.contentEnd); ++n) {
+            if (!directly || (*n)->depth == outer.depth + 1) {
+                f(**n);
+            }
+        }
+    };
+    NodeIds ids;
+    auto add = [&](std::unordered_set<std::string>& to, const MarkupElement& node,
+                   const char* name) {
+        if (std::optional<std::string> value = tagAttribute(e, node.open, name)) {
+            to.insert(*value);
+        }
+    };
+    for (const MarkupElement* node : nodes) {
+        add(ids.all, *node, "id");
+    }
+    for (const MarkupElement* library : elementsNamed(e, "library_nodes")) {
+        eachInside(*library, true,
+                   [&](const MarkupElement& n) { add(ids.foundByAssimp, n, "id"); });
+    }
+    if (const MarkupElement* scene = placedScene(e)) {
+        eachInside(*scene, false, [&](const MarkupElement& n) {
+            add(ids.foundByAssimp, n, "id");
+            add(ids.foundByAssimp, n, "name");
+        });
+    }
+    return ids;
+}
+
+// The url of the first <instance_node> that names a node of the document that
+// assimp does not find (see NodeIds), so that neither way through assimp
+// places what it leads to; empty when there is none.
+std::string instanceAssimpLoses(const RuleEngine& e) {
+    std::vector<const MarkupElement*> instances = elementsNamed(e, "instance_node");
+    if (instances.empty()) {
+        return std::string();
+    }
+    NodeIds ids = nodeIds(e);
+    for (const MarkupElement* instance : instances) {
+        std::string url = tagAttribute(e, instance->open, "url").value_or("");
+        std::string id = localId(e, url);
+        if (!id.empty() && ids.all.count(id) != 0 && ids.foundByAssimp.count(id) == 0) {
+            return url;
+        }
+    }
+    return std::string();
+}
+
+// What neither way through assimp places of this document, as the end of the
+// sentence that names them: assimp places no mesh through a <morph>, nor what
+// an <instance_node> leads to whose node it does not find; empty when the
+// document holds neither.
+std::string lostThroughAssimp(const RuleEngine& e) {
+    std::string lost;
+    if (e.markup.shallowest("morph", 0, e.length) != nullptr) {
+        lost = "this document holds a <morph>, and assimp places no mesh through a morph "
+               "controller";
+    }
+    std::string url = instanceAssimpLoses(e);
+    if (!url.empty()) {
+        lost += (lost.empty() ? "" : "; ") +
+                ("assimp finds no node that <instance_node url=\"" + url +
+                 "\"> names (it looks only among the nodes of <library_nodes> that no node "
+                 "holds and the nodes of the visual scene placed), so it places nothing that this "
+                 "instance leads to");
+    }
+    return lost.empty() ? lost : "; but neither way places all of the model: " + lost;
+}
+
 // The ways on through assimp for faces that are not read. Its COLLADA export
 // keeps the materials and nodes, but writes a mesh that a skin deforms under
 // its skin controller, which is not read: in a document with a <skin> the way
-// through OBJ, which places every mesh, comes first.
+// through OBJ, which places every mesh that assimp places, comes first. What
+// assimp places by neither way is said after both.
 std::string assimpRoutes(const RuleEngine& e) {
     const std::string dae = "assimp export in.dae out.dae -tri, then Meshwright out.dae out.pwn "
                             "(the materials and nodes are kept";
     const std::string obj = std::string("go through OBJ: ") + kAssimpObjRoute;
     if (e.markup.shallowest("skin", 0, e.length) == nullptr) {
-        return "with assimp: " + dae + "), or " + obj;
+        return "with assimp: " + dae + "), or " + obj + lostThroughAssimp(e);
     }
     return obj + ", or with assimp's COLLADA export: " + dae +
            ", but this document holds a <skin>: assimp writes a mesh that a skin deforms under "
            "its skin controller, which Meshwright does not read, so no node places it unless "
-           "one is named like it)";
+           "one is named like it)" +
+           lostThroughAssimp(e);
 }
 
 // Stops the run for a geometry whose faces lie in elements that are not
@@ -672,7 +830,12 @@ bool assemblePart(RuleEngine& e, const TagRecord& triangles, const std::string& 
     if (count == nullptr || count->value.empty()) {
         return refuse(e, kNoTriangleCount);
     }
-    i32 triangleCount = toInt(count->value);
+    std::optional<i32> counted =
+        wholeAttribute(e, *count, "a <" + lastComponent(triangles.id) + ">", geometry);
+    if (!counted) {
+        return false;
+    }
+    i32 triangleCount = *counted;
     if (triangleCount < 0) {
         return refuse(e, kNegativeTriangleCount);
     }
@@ -813,7 +976,8 @@ Matrix4 aimedMatrix(const TransformPiece& p, const std::string& node) {
         break;
     case Aim::RollChosen:
         std::printf("Warning: node %s: a <lookat> gives no roll (its up is zero or lies along "
-                    "its view); it was aimed with world %s as its up\n",
+                    "its view); it was aimed with %s of the frame it stands in (its parent's, "
+                    "after the node's transforms before the <lookat>) as its up\n",
                     node.c_str(), chosenUp);
         break;
     case Aim::NotAimed:
@@ -908,6 +1072,19 @@ void composeTransform(const std::vector<TransformPiece>& pieces, NodeRecord& nod
     }
 }
 
+// A <rotate> about a zero axis names no turn, and no rotation is written for
+// it (see writtenAxis): a warning where its angle is not a whole number of
+// turns, which would have turned what the node places.
+void warnIfNoAxis(const TransformPiece& p, const std::string& node) {
+    const f32* v = p.values;
+    if (p.kind == TransformPiece::Rotate && v[0] == 0 && v[1] == 0 && v[2] == 0 &&
+        std::fmod(v[3], 360.0f) != 0) {
+        std::printf("Warning: node %s: a <rotate> of %g degrees names no turn (its axis is "
+                    "zero); it was left out\n",
+                    node.c_str(), static_cast<f64>(v[3]));
+    }
+}
+
 // False, with the run stopped, for a transform that holds a number that is
 // not finite.
 bool takeTransform(RuleEngine& e, NodeRecord& node) {
@@ -916,6 +1093,9 @@ bool takeTransform(RuleEngine& e, NodeRecord& node) {
         if (std::optional<std::size_t> k = firstNotFinite(p.values, std::size(p.values))) {
             return refuse(e, notFiniteRefusal(e, *p.list, *k, "the node " + node.label()));
         }
+    }
+    for (const TransformPiece& p : pieces) {
+        warnIfNoAxis(p, node.label());
     }
     composeTransform(pieces, node);
     warnIfFlat(node, node.label());
@@ -998,14 +1178,16 @@ UrlParts partsOf(const std::string& url) {
 }
 
 // Whether the count values of a material read from list are finite; a value
-// that is not is left out of the material, with a warning.
+// that is not, or a word that is not one number, is left out of the
+// material, with a warning.
 bool keepsFinite(const RuleEngine& e, const MaterialRecord& m, const GatheredElements& list,
                  const f32* values, std::size_t count, const char* shown) {
     std::optional<std::size_t> k = firstNotFinite(values, count);
     if (k) {
-        std::printf("Warning: material %s: the number %s of its %s, is not finite; its %s was "
-                    "left out\n",
-                    m.name.value_or("").c_str(), valueShown(e, list, *k).c_str(), shown, shown);
+        std::string_view word = list.value(*k);
+        std::printf("Warning: material %s: the %s %s of its %s, %s; its %s was left out\n",
+                    m.name.value_or("").c_str(), isNumber(word) ? "number" : "word",
+                    valueShown(e, list, *k).c_str(), shown, whatValueIs(word).c_str(), shown);
     }
     return !k;
 }

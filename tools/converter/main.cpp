@@ -184,7 +184,7 @@ bool readsAsUnicode(std::string_view text, std::size_t width, bool bigEndian, bo
 // The refusal of a file whose first NUL byte stands at at: no text holds one.
 std::string notText(std::string_view text, std::size_t at) {
     return "The input file is not text: it holds a NUL byte on line " +
-           std::to_string(lineAt(text, at)) + ", at offset " + std::to_string(at) + "\n";
+           std::to_string(TextLines(text).lineAt(at)) + ", at offset " + std::to_string(at) + "\n";
 }
 
 // Why the readers cannot read text, the input they read: it is empty (but for

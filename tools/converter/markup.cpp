@@ -257,7 +257,7 @@ struct Markup::Reader {
         }
     }
 
-    std::string lineOf(i32 at) const { return std::to_string(lineAt(text, at)); }
+    std::string lineOf(i32 at) const { return std::to_string(m.lineAt(at)); }
 
     std::string_view nameAt(i32 i) const {
         return text.substr(static_cast<std::size_t>(i),
@@ -685,7 +685,8 @@ struct Markup::Reader {
     }
 };
 
-Markup::Markup(const char* text, i32 length) : text_(text), end_(length) {
+Markup::Markup(const char* text, i32 length)
+    : text_(text), lines_(std::string_view(text, static_cast<std::size_t>(length))), end_(length) {
     // Room for every piece of markup and every element there can be, so that
     // no table grows by copying itself: each begins with a '<' before a name,
     // '/', '!' or '?' (and end tags make no element).
@@ -966,13 +967,16 @@ bool Markup::inCdata(i32 at) const {
            std::memcmp(text_ + before.at, "<![CDATA[", 9) == 0;
 }
 
-std::size_t lineAt(std::string_view text, std::size_t at) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-        line +=
-            text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+std::size_t TextLines::lineAt(std::size_t at) const {
+    for (; scanned_ < at; ++scanned_) {
+        std::size_t i = scanned_;
+        if (text_[i] == '\n' ||
+            (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {
+            starts_.push_back(i + 1);
+        }
     }
-    return line;
+    return 1 + static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) -
+                                        starts_.begin());
 }
 
 std::size_t utf8MarkLength(std::string_view text) {

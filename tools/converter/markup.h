@@ -7,6 +7,24 @@
 #include <unordered_map>
 #include <vector>
 
+// The lines of a text, for the messages that name where something stands:
+// lines count from 1, and a line ends with a line feed, a carriage return or
+// both. The starts of the lines are found once, as far into the text as a
+// question has reached, so that any number of questions take time linear in
+// the text in all (and a search each).
+class TextLines {
+  public:
+    TextLines() = default;
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The line of position at.
+    std::size_t lineAt(std::size_t at) const;
+
+  private:
+    std::string_view text_;
+    mutable std::vector<std::size_t> starts_; // of every line but the first, found so far
+    mutable std::size_t scanned_ = 0;         // where the search for them stopped
+};
+
 // The markup of a .dae text, read once before the rules run: every start
 // tag, end tag, comment, CDATA section, processing instruction and
 // declaration, and the elements the tags make. Every rule finds elements,
@@ -104,6 +122,8 @@ class Markup {
     std::size_t pastExtra(std::size_t span) const;
     // Whether position at lies inside a CDATA section.
     bool inCdata(i32 at) const;
+    // The line of position at of the whole text (also past end()).
+    std::size_t lineAt(i32 at) const { return lines_.lineAt(static_cast<std::size_t>(at)); }
 
     // The first fault of the markup, as a message ending in a line feed;
     // empty when it has none.
@@ -178,6 +198,7 @@ class Markup {
     i32 firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const;
 
     const char* text_ = nullptr;
+    TextLines lines_;
     std::vector<MarkupSpan> spans_;
     std::vector<MarkupElement> elements_;
     std::vector<MarkupAttribute> attributes_;
@@ -199,10 +220,6 @@ class Markup {
 // stands for (a number as UTF-8); anything else, such as a '&' that begins no
 // reference, as written.
 std::string readReferences(std::string_view text);
-
-// The line of position at of text, counting from 1; a line ends with a line
-// feed, a carriage return or both.
-std::size_t lineAt(std::string_view text, std::size_t at);
 
 // The length of the UTF-8 byte order mark that text begins with (as Windows
 // editors save text): 3, or 0 when it begins with none.

@@ -2,30 +2,46 @@
 
 #include "engine/types.h"
 
-// The number parsers of the OBJ reader, also used for COLLADA element lists.
-// Both take at most `length` characters and report "No number found\n" (and
-// parseFloat "Error reading fractional part\n") on standard output, giving 0.
+#include <optional>
+#include <string>
+#include <string_view>
 
-// The length of the number that is not finite that text begins with, as
-// strtof reads one: an optional sign, then "nan", "inf" or "infinity" in any
-// letter case (the longest that stands there); 0 when text begins with none.
-i32 nonFiniteLength(const char* text, i32 length);
-// Whether text is the front of such a number, which letters after it may
-// complete ("-", "N", "-inf", "infin").
-bool beginsNonFinite(const char* text, i32 length);
+// The number readers of the OBJ reader, also used for COLLADA element lists
+// and attributes. Each reads one word whole: a word that is not one number is
+// no number, never the number its front spells.
 
-// Digits, '-', '+' and '.' are taken from the front; an 'e' or 'E' once a
-// digit was taken starts an exponent (an optional sign, then digits: 1.5e-05,
-// 2E3, 1.e5). What was taken that is a decimal as strtof reads one (a sign
-// only in front, at most one point: 2., .5, -.5, +1, 2.5E-3) has strtof's
-// value, bit for bit. Anything else (1-3, 1.2.3) is read digit by digit: any
-// '-' before the exponent makes the number negative, a second '.' restarts
-// the count of fraction digits, a '.' without a digit after the last one is
-// the bad fraction, and the value is formed in double precision, then rounded.
-// A number that is not finite (nonFiniteLength) is read before all that, with
-// strtof's value: a NaN or an infinity, with its sign.
-f32 parseFloat(const char* digits, i32 length);
+// The word's value as strtof reads a word that it takes whole: an optional
+// sign, then a decimal (digits with at most one point, at least one digit:
+// 2., .5, -.5, +1, an exponent such as 1.5e-05 or 2.E3) rounded to the
+// nearest float, infinite or zero beyond the range of floats; or a number
+// that is not finite: inf, infinity, nan or nan(chars) in any letter case.
+// Older C libraries' forms of those, 1.#INF, 1.#IND, 1.#QNAN and 1.#SNAN
+// (with any sign and digits after), are read too, the first as infinity and
+// the others as NaN. Hexadecimal floats (0x1p3) are no number here: no
+// exporter writes them, and they are read as one nowhere else. A word that is
+// not one number (1,5, abc, 1-3, 1.2.3, an empty word) gives NaN.
+f32 parseFloat(const char* word, i32 length);
+// Whether parseFloat reads the word as one number, finite or not.
+bool isNumber(std::string_view word);
 
-// Digits and '-' are read; any '-' makes the number negative. Values beyond
-// the range of i32 are held at its limit.
-i32 parseInt(const char* digits, i32 length);
+// The word read as a whole number: an optional sign, then decimal digits
+// only. Values beyond the range of i32 are held at its limit. Nothing for a
+// word that is not one whole number (1.5, nan, 1x, an empty word).
+std::optional<i32> parseInt(const char* word, i32 length);
+
+// Whether the '#' at word[at], in the word of length characters, stands
+// inside a number as older C libraries write infinity and NaN (1.#INF00,
+// -1.#IND00), rather than beginning a comment.
+bool hashInNumber(const char* word, i32 at, i32 length);
+
+// The refusal of a value of the model that is not finite, or not one number,
+// as the file writes it; where says where it stands (" on line 3"):
+// "The number nan on line 3 is not finite: a model cannot be drawn from it\n",
+// "The word 1,5 on line 3 is not a number: the file holds decimal commas;
+// replace them with points\n".
+std::string valueRefusal(std::string_view word, const std::string& where);
+// The same for a word that should be a whole number (an index or a count).
+std::string wholeNumberRefusal(std::string_view word, const std::string& where);
+// What a warning says of such a value left out: "is not finite" or "is not a
+// number".
+std::string whatValueIs(std::string_view word);

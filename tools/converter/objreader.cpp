@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 const char kTooManyAttributes[] = "Too many attributes\n";
 const char kPolygons[] = "Polygons are not supported\n";
 const char kQuads[] = "Quads are not supported\n";
-const char kNoObj[] =
-    "The input file is no OBJ file: none of its lines is an OBJ statement such as v, f or usemtl\n";
+const char kNoObj[] = "The input file holds no OBJ statement, such as v, f or usemtl, so no "
+                      "model: its lines are all blanks, comments or text of another kind\n";
+// An index left empty where the corner's form names one (as in 1///1).
+const char kNoNumber[] = "No number found\n";
 
 // What a corner's slots name (position, texture coordinate, normal), and the
 // refusal of a face that names an entry of that kind that does not exist.
@@ -47,21 +50,20 @@ struct LineScan {
     LineMode mode = LineMode::None;
     f32 numbers[3] = {};
     int taken = 0;
-    // One more corner than a face may have: the fifth takes the indices that
-    // come before its end is refused. Negative indices count back from the
-    // last entry read before the face.
-    Corner corners[5];
+    // The first three corners, which make the triangle; the others are
+    // counted. Negative indices count back from the last entry read before
+    // the face.
+    Corner corners[3];
     int cornerCount = 0;
-    int slot = 0;
-    // The first number of the line's entry that is not finite, as written.
+    // Whether some corner names no position.
+    bool positionless = false;
+    // The first number of the line's entry that is not finite (or not one
+    // number), as written.
     std::string notFinite;
 };
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool fail(ObjReader& r, const std::string& message) {
@@ -81,10 +83,6 @@ bool refuseFace(ObjReader& r, const char* message, const char* corners) {
                               " corners: triangulate the model first (most exporters have an "
                               "option), or with assimp: assimp export in.obj out.obj -tri, "
                               "then Meshwright out.obj out.pwn\n"));
-}
-
-i32 pendingLength(const ObjReader& r) {
-    return static_cast<i32>(r.pending.size());
 }
 
 // Whether a line's first word is a statement of the OBJ format: of its
@@ -156,182 +154,110 @@ void countNamesOf(ObjReader& r, const std::string& word, const std::string& rest
     }
 }
 
-// Whether pending is digits and a point after them, with an optional '-' in
-// front: a number such as 2. or -1. that an exponent may follow.
-bool endsInWholePoint(const std::string& pending) {
-    std::size_t first = !pending.empty() && pending[0] == '-' ? 1 : 0;
-    if (pending.size() < first + 2 || pending.back() != '.') {
-        return false;
+// Where the word that starts at line[from] ends: at a blank, or at a '#'
+// that begins a comment (one inside a number such as 1.#INF00 begins none).
+std::size_t wordEnd(const char* line, std::size_t from, std::size_t length) {
+    std::size_t i = from;
+    while (i < length && !isBlank(line[i]) &&
+           (line[i] != '#' || hashInNumber(line + from, static_cast<i32>(i - from),
+                                           static_cast<i32>(length - from)))) {
+        ++i;
     }
-    std::size_t point = pending.size() - 1;
-    for (std::size_t i = first; i < point; ++i) {
-        if (!isDigit(pending[i])) {
+    return i;
+}
+
+// Reads the word, a number of a "v", "vt" or "vn" line, into the line's next
+// slot; a position's further numbers are counted, not read.
+bool takeNumber(ObjReader& r, LineScan& s, std::string_view word) {
+    if (s.taken >= 3 && s.mode != LineMode::Position) {
+        return fail(r, kTooManyAttributes);
+    }
+    if (s.taken < 3) {
+        f32 value = parseFloat(word.data(), static_cast<i32>(word.size()));
+        s.numbers[s.taken] = value;
+        if (!std::isfinite(value) && s.notFinite.empty()) {
+            s.notFinite = word;
+        }
+    }
+    ++s.taken;
+    return true;
+}
+
+// Reads the index of the corner's slot, the text between its slashes; an
+// empty one names nothing. The empty middle of a//c and the empty last slot
+// of a/ or a/b/ are the forms of a corner without a texture coordinate or
+// normal and pass in silence, and so does every empty index of a corner
+// without a position (such as /1/1), which makes no vertex: its face is left
+// out. An empty index elsewhere (as in 1///1) is reported. Indices past the
+// third slot are not read.
+bool takeIndex(ObjReader& r, Corner& corner, std::size_t slot, std::string_view index, bool last) {
+    if (index.empty()) {
+        if (slot != 1 && !(last && slot > 0) && corner.named[0]) {
+            std::fputs(kNoNumber, stdout);
+        }
+        return true;
+    }
+    if (slot >= 3) {
+        return true;
+    }
+    std::optional<i32> value = parseInt(index.data(), static_cast<i32>(index.size()));
+    if (!value) {
+        return fail(r, wholeNumberRefusal(index, " on line " + std::to_string(r.lineNumber)));
+    }
+    corner.index[slot] = *value;
+    corner.named[slot] = true;
+    return true;
+}
+
+// Reads the word, a corner of an "f" line: its indices are split at '/'.
+bool takeCorner(ObjReader& r, LineScan& s, std::string_view word) {
+    Corner corner;
+    std::size_t from = 0;
+    for (std::size_t slot = 0;; ++slot) {
+        std::size_t slash = word.find('/', from);
+        bool last = slash == std::string_view::npos;
+        if (!takeIndex(r, corner, slot, word.substr(from, slash - from), last)) {
             return false;
         }
-    }
-    return true;
-}
-
-// Digits, '.' and '-' belong to the pending number; an exponent's 'e' or 'E'
-// only right after one of its digits or after the point of a number such as
-// 2., and the exponent's '+' only right after that 'e'. Every other
-// character is skipped.
-bool continuesNumber(const std::string& pending, char c) {
-    char last = pending.empty() ? '\0' : pending.back();
-    if (c == 'e' || c == 'E') {
-        return isDigit(last) || endsInWholePoint(pending);
-    }
-    if (c == '+') {
-        return last == 'e' || last == 'E';
-    }
-    return isDigit(c) || c == '.' || c == '-';
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// Whether pending ends in a letter: a word or an exponent has begun.
-bool endsInLetter(const std::string& pending) {
-    return !pending.empty() && isLetter(pending.back());
-}
-
-// Takes the letter c into pending when it continues a word that names a
-// number that is not finite (nan, inf, -Infinity), which is read whole.
-bool takeWordLetter(std::string& pending, char c) {
-    if (!isLetter(c)) {
-        return false;
-    }
-    pending.push_back(c);
-    if (beginsNonFinite(pending.data(), static_cast<i32>(pending.size()))) {
-        return true;
-    }
-    pending.pop_back();
-    return false;
-}
-
-// The letters of a word that did not become such a number are skipped, as
-// other letters are: pending keeps only its sign.
-void dropUnfinishedWord(std::string& pending) {
-    if (!endsInLetter(pending)) {
-        return;
-    }
-    i32 length = static_cast<i32>(pending.size());
-    if (beginsNonFinite(pending.data(), length) && nonFiniteLength(pending.data(), length) == 0) {
-        pending.resize(pending[0] == '-' ? 1 : 0);
-    }
-}
-
-// Reads the pending number into the line's next slot.
-void takeNumber(ObjReader& r, LineScan& s) {
-    f32 value = parseFloat(r.pending.data(), pendingLength(r));
-    s.numbers[s.taken] = value;
-    if (!std::isfinite(value) && s.notFinite.empty()) {
-        s.notFinite = r.pending;
-    }
-}
-
-bool scanVertexChar(ObjReader& r, LineScan& s, char c) {
-    if (isDigit(c) && !endsInLetter(r.pending)) {
-        r.pending.push_back(c); // by far the most common, taken at once
-        return true;
-    }
-    if (takeWordLetter(r.pending, c)) {
-        return true;
-    }
-    dropUnfinishedWord(r.pending);
-    if (isBlank(c)) {
-        if (r.pending.empty()) {
-            return true;
+        if (last) {
+            break;
         }
-        if (s.taken >= 3 && s.mode != LineMode::Position) {
-            return fail(r, kTooManyAttributes);
-        }
-        if (s.taken < 3) {
-            takeNumber(r, s);
-        }
-        ++s.taken; // a position's further numbers are counted, not read
-        r.pending.clear();
-    } else if (continuesNumber(r.pending, c)) {
-        r.pending.push_back(c);
+        from = slash + 1;
     }
-    return true;
-}
-
-// Ends the corner's index at the current slot; an empty one names nothing.
-// The empty middle of a//c and the empty last slot of a/ or a/b/ are the
-// forms of a corner without a texture coordinate or normal and pass in
-// silence, and so does every empty index of a corner without a position
-// (such as /1/1), which makes no vertex: its face is left out. An empty
-// index elsewhere (as in 1///1) is reported.
-void takeIndex(ObjReader& r, LineScan& s, bool last) {
-    bool named = !r.pending.empty();
-    Corner& corner = s.corners[s.cornerCount];
-    if (!named && (s.slot == 1 || (last && s.slot > 0) || !corner.named[0])) {
-        return;
+    if (s.cornerCount < 3) {
+        s.corners[s.cornerCount] = corner;
     }
-    i32 value = parseInt(r.pending.data(), pendingLength(r));
-    r.pending.clear();
-    if (s.slot < 3) {
-        corner.index[s.slot] = value;
-        corner.named[s.slot] = named;
-    }
-}
-
-bool endCorner(ObjReader& r, LineScan& s) {
-    if (s.cornerCount == 4) {
-        return refuseFace(r, kPolygons, "more than 4");
-    }
-    takeIndex(r, s, true);
-    s.slot = 0;
+    s.positionless = s.positionless || !corner.named[0];
     ++s.cornerCount;
     return true;
 }
 
-// A blank ends a corner that has begun, with a digit or a slash.
-bool scanFaceChar(ObjReader& r, LineScan& s, char c) {
-    if (isDigit(c) || c == '-') {
-        r.pending.push_back(c);
-    } else if (c == '/') {
-        takeIndex(r, s, false);
-        ++s.slot;
-    } else if (isBlank(c) && (!r.pending.empty() || s.slot > 0)) {
-        return endCorner(r, s);
-    }
-    return true;
+bool takeWord(ObjReader& r, LineScan& s, std::string_view word) {
+    return s.mode == LineMode::Face ? takeCorner(r, s, word) : takeNumber(r, s, word);
 }
 
-bool scanChar(ObjReader& r, LineScan& s, char c) {
-    switch (s.mode) {
-    case LineMode::Position:
-    case LineMode::Normal:
-    case LineMode::TexCoord:
-        return scanVertexChar(r, s, c);
-    case LineMode::Face:
-        return scanFaceChar(r, s, c);
-    case LineMode::None:
-        break;
-    }
-    return true;
-}
+// Below this sum of squares in floats, a square that falls under a float's
+// least normal value (2^-126) may have lost more than the sum's rounding.
+constexpr f32 kLeastExactSquares = 0x1p-102f;
 
 // A normal normalised when read; a zero normal stays zero. Its length is
-// taken in floats, and in doubles where the squares of finite numbers reach
-// past a float's range or below its least value, which would give a zero
-// normal the file does not name.
+// taken in floats, and in doubles where the float sum of its squares is too
+// small to hold every square's bits, or past a float's range: there floats
+// would give a normal of another length, or a zero normal the file does not
+// name.
 void appendNormal(ObjReader& r, const f32* n) {
-    f32 length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    f32 squares = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
     bool zero = n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f;
     bool finite = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
     if (zero) {
         r.normals.insert(r.normals.end(), 3, 0.0f);
-    } else if (finite && (length == 0.0f || std::isinf(length))) {
+    } else if (finite && (squares < kLeastExactSquares || std::isinf(squares))) {
         f64 wide = std::hypot(f64{n[0]}, f64{n[1]}, f64{n[2]});
         for (int i = 0; i < 3; ++i) {
             r.normals.push_back(static_cast<f32>(n[i] / wide));
         }
     } else {
-        f32 scale = 1.0f / length;
+        f32 scale = 1.0f / std::sqrt(squares);
         for (int i = 0; i < 3; ++i) {
             r.normals.push_back(n[i] * scale);
         }
@@ -410,12 +336,8 @@ void countShortFace(ObjReader& r, int corners) {
     }
 }
 
-bool namesEveryPosition(const Corner* corners) {
-    return corners[0].named[0] && corners[1].named[0] && corners[2].named[0];
-}
-
 // A face some corner of which names no position (/, //, /5/5) makes no
-// triangle: that corner makes no vertex.
+// triangle, whatever the count of its corners: that corner makes no vertex.
 void countPositionless(ObjReader& r) {
     if (r.positionlessFaces++ == 0) {
         r.firstPositionlessFace = r.lineNumber;
@@ -456,9 +378,7 @@ bool namesOnlyFinite(ObjReader& r, const LineScan& s) {
             const ObjReader::NotFinite* held =
                 corner.named[slot] ? notFiniteEntry(r, slot, corner.index[slot]) : nullptr;
             if (held != nullptr) {
-                return fail(r, "The number " + held->text + " on line " +
-                                   std::to_string(held->line) +
-                                   " is not finite: a model cannot be drawn from it\n");
+                return fail(r, valueRefusal(held->text, " on line " + std::to_string(held->line)));
             }
         }
     }
@@ -466,16 +386,19 @@ bool namesOnlyFinite(ObjReader& r, const LineScan& s) {
 }
 
 bool emitFace(ObjReader& r, const LineScan& s) {
-    if (s.cornerCount == 4) {
-        return refuseFace(r, kQuads, "4");
-    }
     if (s.cornerCount < 3) {
         countShortFace(r, s.cornerCount);
         return true;
     }
-    if (!namesEveryPosition(s.corners)) {
+    if (s.positionless) {
         countPositionless(r);
         return true;
+    }
+    if (s.cornerCount > 4) {
+        return refuseFace(r, kPolygons, "more than 4");
+    }
+    if (s.cornerCount == 4) {
+        return refuseFace(r, kQuads, "4");
     }
     if (!namesOnlyFinite(r, s)) {
         return false;
@@ -529,6 +452,17 @@ std::size_t nextLine(const char* text, std::size_t length, std::size_t end) {
     return end + (pair ? 2 : 1);
 }
 
+// Whether a comment begins before line[end]: a '#' that ends a word.
+bool commentBefore(const char* line, std::size_t end) {
+    for (std::size_t i = 0; i < end; ++i) {
+        i = isBlank(line[i]) ? i : wordEnd(line, i, end);
+        if (i < end && line[i] == '#') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether line goes on in the next: its last character other than a blank
 // is a '\' outside a comment, which then becomes a blank.
 bool continueLine(std::vector<char>& line) {
@@ -536,7 +470,7 @@ bool continueLine(std::vector<char>& line) {
     while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) {
         --last;
     }
-    if (last == 0 || line[last - 1] != '\\' || std::memchr(line.data(), '#', last) != nullptr) {
+    if (last == 0 || line[last - 1] != '\\' || commentBefore(line.data(), last - 1)) {
         return false;
     }
     line[last - 1] = ' ';
@@ -662,7 +596,6 @@ bool parseLine(ObjReader& r) {
 
 bool parseObjLine(ObjReader& reader, char* line, std::size_t length) {
     line[length] = '\n';
-    reader.pending.clear();
     std::size_t i = 0;
     while (i < length && (line[i] == ' ' || line[i] == '\t')) {
         ++i;
@@ -679,13 +612,16 @@ bool parseObjLine(ObjReader& reader, char* line, std::size_t length) {
         countNamesOf(reader, word, restOfLine(line, i, length));
         return true;
     }
-    for (; i <= length && line[i] != '#'; ++i) {
-        if (!scanChar(reader, scan, line[i])) {
+    while (i < length && isBlank(line[i])) {
+        ++i;
+    }
+    while (i < length && line[i] != '#') {
+        std::size_t end = wordEnd(line, i, length);
+        if (!takeWord(reader, scan, std::string_view(line + i, end - i))) {
             return false;
         }
-    }
-    if (i <= length && !scanChar(reader, scan, '\n')) {
-        return false; // a comment ends the last number as a line break does
+        for (i = end; i < length && isBlank(line[i]); ++i) {
+        }
     }
     return finishLine(reader, scan);
 }
@@ -703,8 +639,8 @@ bool readObj(ObjReader& reader, const char* text, std::size_t length) {
         reader.line.insert(reader.line.end(), text + start, text + end);
         start = nextLine(text, length, end);
         ++lineNumber;
-        if (start < length && continueLine(reader.line)) {
-            continue;
+        if (continueLine(reader.line) && start < length) {
+            continue; // a '\' that ends the text goes on into nothing
         }
         if (!parseLine(reader)) {
             return false;

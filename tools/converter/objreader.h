@@ -65,21 +65,23 @@ struct ObjReader {
 
     std::vector<char> line;
     std::size_t lineNumber = 0; // where the line being read starts, from 1
-    std::string pending;
 };
 
 // Reads every line of text, each ended by '\n', '\r', a "\r\n" pair or the
 // end of the text; a line whose last character (but blanks) is a '\'
-// outside a comment goes on in the next. Prints a warning for what was left
-// out or filled in, and for the materials, objects and groups the file names.
-// False, with the reader's error set, when the text cannot be converted, or
-// when no line of it is an OBJ statement (blanks and comments are none).
+// outside a comment goes on in the next (the last line into nothing). Prints
+// a warning for what was left out or filled in, and for the materials,
+// objects and groups the file names. False, with the reader's error set, when
+// the text cannot be converted, or when no line of it is an OBJ statement
+// (blanks and comments are none).
 bool readObj(ObjReader& reader, const char* text, std::size_t length);
 
 // One line; line[length] must exist and is set to '\n'. Its first word gives
 // its kind ("v", "vt", "vn", "f"; "usemtl", "o" and "g" are counted by the
-// names they give; any other leaves it unread), a '#' starts a comment, and a
-// face index below 0 counts back from the last entry read.
+// names they give; any other leaves it unread), each further word is one
+// number or one face corner, read whole, a '#' starts a comment (but inside
+// a number such as 1.#INF00), and a face index below 0 counts back from the
+// last entry read.
 bool parseObjLine(ObjReader& reader, char* line, std::size_t length);
 
 // Hands what was read to the writer: the material "DefaultMaterial", the

@@ -3,6 +3,7 @@
 #include "tools/converter/interrupts.h"
 #include "tools/converter/meshsplit.h"
 #include "tools/converter/trace.h"
+#include "tools/converter/transform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -199,9 +200,10 @@ void writeNode(PwnWriter& w, const NodeRecord& node, const Placements& placement
     }
     u32 mesh = placement->second;
     writeTag(w, "node");
-    if (node.hasRotation) {
+    f32 rotation[4] = {0, 0, 0, node.rotation[3]};
+    if (node.hasRotation && writtenAxis(node.rotation, rotation)) {
         writeTag(w, "rota");
-        writeFloats(w, node.rotation, 4);
+        writeFloats(w, rotation, 4);
     }
     if (node.hasTranslation) {
         writeTag(w, "tran");
@@ -499,28 +501,21 @@ std::string moreMeshesWayOn(const PwnWriter& w, u64 vertices) {
            split + ", or go through OBJ: " + w.objRoute + "\n";
 }
 
-// Whether the values of the node's transform are finite: composed, the
-// document's transforms may reach past a float's range.
-bool finiteTransform(const NodeRecord& node) {
-    auto finite = [](const f32* values, std::size_t count) {
-        return std::all_of(values, values + count, [](f32 v) { return std::isfinite(v); });
-    };
-    return (!node.hasTranslation || finite(node.translation, 3)) &&
-           (!node.hasRotation || finite(node.rotation, 4)) &&
-           (!node.hasScale || finite(node.scale, 3));
-}
-
-// The first node to be written whose transform is not finite; null when none.
+// The first node to be written whose world matrix, as the engine composes it
+// from the transforms of the nodes above it (under the world matrix above)
+// and its own, is not finite; null when none. Composed, the document's finite
+// transforms may reach past a float's range.
 const NodeRecord* unboundedNode(const std::vector<std::unique_ptr<NodeRecord>>& nodes,
-                                const Placements& placements) {
+                                const Placements& placements, const FloatMatrix& above) {
     for (const auto& node : nodes) {
         if (placements.count(node.get()) == 0) {
             continue;
         }
-        if (!finiteTransform(*node)) {
+        FloatMatrix world = engineWorld(above, *node);
+        if (!std::all_of(world.m, world.m + 16, [](f32 v) { return std::isfinite(v); })) {
             return node.get();
         }
-        if (const NodeRecord* inside = unboundedNode(node->children, placements)) {
+        if (const NodeRecord* inside = unboundedNode(node->children, placements, world)) {
             return inside;
         }
     }
@@ -535,7 +530,7 @@ std::string refusalOf(const PwnWriter& w, const NodeRecord& root, const Placemen
     for (const auto& node : root.children) {
         levels = std::max(levels, levelsOf(w, *node, placements));
     }
-    if (const NodeRecord* node = unboundedNode(root.children, placements)) {
+    if (const NodeRecord* node = unboundedNode(root.children, placements, FloatMatrix())) {
         return "The transform of the node " + node->label() +
                ", composed of the document's transforms, reaches past a float's range: a model "
                "cannot be drawn from it\n";

@@ -202,15 +202,20 @@ i32 tagEnd(const RuleEngine& e, i32 open) {
     return e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)].end;
 }
 
-// The '<' and the name of the start tag at open, as written ("<c:node").
-std::string tagNameShown(const RuleEngine& e, i32 open) {
-    i32 end = tagEnd(e, open);
+// Where the name of the start tag at open ends.
+i32 tagNameEnd(const RuleEngine& e, i32 open, i32 tagEnd) {
     i32 nameEnd = open + 1;
-    while (nameEnd < end && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
+    while (nameEnd < tagEnd && !isValueBlank(e.text[nameEnd]) && e.text[nameEnd] != '/' &&
            e.text[nameEnd] != '>') {
         ++nameEnd;
     }
-    return std::string(e.text + open, static_cast<std::size_t>(nameEnd - open));
+    return nameEnd;
+}
+
+// The '<' and the name of the start tag at open, as written ("<c:node").
+std::string tagNameShown(const RuleEngine& e, i32 open) {
+    return std::string(e.text + open,
+                       static_cast<std::size_t>(tagNameEnd(e, open, tagEnd(e, open)) - open));
 }
 
 // The element whose content starts at start, as written in its start tag:
@@ -220,18 +225,9 @@ std::string elementShown(const RuleEngine& e, i32 start) {
     if (open < 0) {
         return "the document"; // a rule that gathers outside every element
     }
-    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
     std::string shown = tagNameShown(e, open);
-    i32 nameEnd = open + static_cast<i32>(shown.size());
-    for (const MarkupAttribute* a = e.markup.attribute("id", nameEnd, tag.end); a != nullptr;
-         a = e.markup.attribute("id", a->valueEnd, tag.end)) {
-        if (a->nameEnd - a->nameAt == 2) {
-            std::string_view id(e.text + a->valueAt,
-                                static_cast<std::size_t>(a->valueEnd - a->valueAt));
-            return shown + " id=\"" + readReferences(id) + "\">";
-        }
-    }
-    return shown + ">";
+    std::optional<std::string> id = tagAttribute(e, open, "id");
+    return shown + (id ? " id=\"" + *id + "\">" : ">");
 }
 
 // Reads the references in the values of list (outside CDATA sections) as the
@@ -352,19 +348,6 @@ i32 runJump(RuleEngine& e, i32 index) {
         return ruleFailure(e, "No label to jump to (expected " + rule.argument + ")\n");
     }
     return label;
-}
-
-// count values of list from its value first on, each parsed by parse; the
-// values the list lacks T{}.
-template <typename T, typename Parse>
-void parseElements(const GatheredElements& list, T* out, std::size_t count, Parse parse,
-                   std::size_t first = 0) {
-    std::size_t given = first < list.size() ? std::min(count, list.size() - first) : 0;
-    for (std::size_t i = 0; i < given; ++i) {
-        std::string_view value = list.value(first + i);
-        out[i] = parse(value.data(), static_cast<i32>(value.size()));
-    }
-    std::fill(out + given, out + count, T{});
 }
 
 struct NestingGuard {
@@ -612,7 +595,8 @@ void reportAttributeNotFound(const RuleEngine& e, const std::string& name, i32 s
         std::printf("%s\n", message.c_str());
         return;
     }
-    message += " of " + elementShown(e, start) + " on line " + std::to_string(lineOf(e, open));
+    message +=
+        " of " + elementShown(e, start) + " on line " + std::to_string(e.markup.lineAt(open));
     const MarkupAttribute* prefixed =
         e.markup.prefixedAttribute(name, start, std::min(end, tagEnd(e, open)));
     if (prefixed != nullptr) {
@@ -640,15 +624,23 @@ i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i3
     return found;
 }
 
-std::size_t lineOf(const RuleEngine& e, i32 at) {
-    return lineAt(std::string_view(e.text, static_cast<std::size_t>(e.length)),
-                  static_cast<std::size_t>(at));
-}
-
 std::string attributeShown(const RuleEngine& e, const GatheredAttribute& a) {
     i32 open = e.markup.tagBefore(a.at);
     return tagNameShown(e, open) + " " + lastComponent(a.id) + "=\"" + a.value + "\"> on line " +
-           std::to_string(lineOf(e, open));
+           std::to_string(e.markup.lineAt(open));
+}
+
+std::optional<std::string> tagAttribute(const RuleEngine& e, i32 open, const char* name) {
+    const i32 end = tagEnd(e, open);
+    const std::size_t length = std::strlen(name);
+    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, end), end);
+         a != nullptr; a = e.markup.attribute(name, a->valueEnd, end)) {
+        if (static_cast<std::size_t>(a->nameEnd - a->nameAt) == length) {
+            return readReferences(std::string_view(
+                e.text + a->valueAt, static_cast<std::size_t>(a->valueEnd - a->valueAt)));
+        }
+    }
+    return std::nullopt;
 }
 
 i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
@@ -744,16 +736,33 @@ bool lastComponentIs(const std::string& id, const char* name) {
 
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first) {
-    parseElements(list, out, count, parseFloat, first);
+    std::size_t given = first < list.size() ? std::min(count, list.size() - first) : 0;
+    for (std::size_t i = 0; i < given; ++i) {
+        std::string_view value = list.value(first + i);
+        out[i] = parseFloat(value.data(), static_cast<i32>(value.size()));
+    }
+    std::fill(out + given, out + count, 0.0f);
 }
 
-void elementsToInts(const GatheredElements& list, i32* out, std::size_t count) {
-    parseElements(list, out, count, parseInt);
+std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out,
+                                          std::size_t count) {
+    std::size_t given = std::min(count, list.size());
+    for (std::size_t i = 0; i < given; ++i) {
+        std::string_view value = list.value(i);
+        std::optional<i32> read = parseInt(value.data(), static_cast<i32>(value.size()));
+        if (!read) {
+            return i;
+        }
+        out[i] = *read;
+    }
+    std::fill(out + given, out + count, 0);
+    return std::nullopt;
 }
 
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
     i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
-    return std::string(list.value(i)) + " on line " + std::to_string(lineOf(e, at)) + ", in " +
+    std::size_t line = e.markup.lineAt(at);
+    return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
            elementShown(e, list.start);
 }
 

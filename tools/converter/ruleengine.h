@@ -221,6 +221,10 @@ i32 locateXmlAttribute(const RuleEngine& engine, const std::string& name, i32 st
 // COLLADA's attributes carry none.
 i32 findXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                      i32* first, i32* last);
+// The value of the attribute name (one of COLLADA's, its name in any letter
+// case) of the start tag at open, with its references read; nothing when the
+// tag has none.
+std::optional<std::string> tagAttribute(const RuleEngine& engine, i32 open, const char* name);
 // The values of the element whose content starts near start: the text after
 // the first markup that ends at or after start, up to and including end,
 // split at runs of blanks (space, tab, line feed, carriage return), at '<' and
@@ -260,12 +264,13 @@ bool endsWithPath(const std::string& id, const char* path);
 // The text after the last '/' of id.
 std::string lastComponent(const std::string& id);
 // The first count values of list (of floats, from its value first on) parsed
-// with parseFloat or parseInt into out; values the list lacks are 0.
+// with parseFloat or parseInt into out; values the list lacks are 0. A float
+// that is not one number is NaN; elementsToInts stops at the first value that
+// is not one whole number and gives its position.
 void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first = 0);
-void elementsToInts(const GatheredElements& list, i32* out, std::size_t count);
-// The line of position at of the text, for a message.
-std::size_t lineOf(const RuleEngine& engine, i32 at);
+std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out,
+                                          std::size_t count);
 // A gathered attribute that was found, with the start tag that holds it and
 // its line, for a message: "<instance_geometry url=""> on line 12".
 std::string attributeShown(const RuleEngine& engine, const GatheredAttribute& attribute);

@@ -262,9 +262,9 @@ Aim lookatMatrix(const f32* v, Matrix4& out, const char*& chosenUp) {
     if (aimAlong(back, up, out)) {
         return Aim::AsGiven;
     }
-    const f64 worldY[3] = {0, 1, 0};
+    const f64 frameY[3] = {0, 1, 0};
     chosenUp = "+Y";
-    if (!aimAlong(back, worldY, out)) {
+    if (!aimAlong(back, frameY, out)) {
         // Looking straight down or up: the up of a node pitched there from
         // looking along -Z.
         const f64 pitched[3] = {0, 0, back[1] > 0 ? -1.0 : 1.0};
@@ -339,6 +339,88 @@ Matrix4 recordMatrix(const NodeRecord& node) {
     }
     if (node.hasScale) {
         out = multiply(out, scaleMatrix(node.scale));
+    }
+    return out;
+}
+
+namespace {
+
+// How far from 1 the length of an axis the engine normalised may lie: a few
+// roundings of a float.
+constexpr f64 kFloatRounding = 1e-6;
+
+// The axis as the engine normalises it: scaled by the inverse of its length,
+// both in floats, where that length is not exactly 1.
+void engineNormalised(const f32* axis, f32* out) {
+    f32 x = axis[0], y = axis[1], z = axis[2];
+    f32 length = std::sqrt(x * x + y * y + z * z);
+    f32 k = length != 1.0f ? 1.0f / length : 1.0f;
+    out[0] = x * k;
+    out[1] = y * k;
+    out[2] = z * k;
+}
+
+// The engine's rotation by angle about the axis it normalised, row by row.
+void engineRotation(const f32* axis, f32 angle, f32 (&rows)[3][3]) {
+    f32 x = axis[0], y = axis[1], z = axis[2];
+    f32 c = std::cos(angle), s = std::sin(angle), t = 1.0f - c;
+    const f32 r[3][3] = {
+        {c + t * x * x, t * x * y - s * z, t * x * z + s * y},
+        {t * x * y + s * z, c + t * y * y, t * y * z - s * x},
+        {t * x * z - s * y, t * y * z + s * x, c + t * z * z},
+    };
+    std::copy(&r[0][0], &r[0][0] + 9, &rows[0][0]);
+}
+
+// The node's local matrix T · R · S as the engine builds it from the record's
+// written transform.
+FloatMatrix engineLocal(const NodeRecord& node) {
+    f32 rows[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, axis[3];
+    if (node.hasRotation && writtenAxis(node.rotation, axis)) {
+        engineNormalised(axis, axis);
+        engineRotation(axis, node.rotation[3], rows);
+    }
+    FloatMatrix out;
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            out.m[c * 4 + r] = node.hasScale ? rows[r][c] * node.scale[c] : rows[r][c];
+        }
+        out.m[12 + c] = node.hasTranslation ? node.translation[c] : 0.0f;
+    }
+    return out;
+}
+
+} // namespace
+
+bool writtenAxis(const f32* axis, f32* out) {
+    if (axis[0] == 0 && axis[1] == 0 && axis[2] == 0) {
+        return false;
+    }
+    f32 engine[3];
+    engineNormalised(axis, engine);
+    f64 asEngine[3] = {engine[0], engine[1], engine[2]};
+    if (std::fabs(std::sqrt(dot(asEngine, asEngine)) - 1) <= kFloatRounding) {
+        std::copy(axis, axis + 3, out);
+        return true;
+    }
+    f64 unit[3] = {axis[0], axis[1], axis[2]};
+    normalise(unit); // an axis that is not finite stays so
+    for (int i = 0; i < 3; ++i) {
+        out[i] = static_cast<f32>(unit[i]);
+    }
+    return true;
+}
+
+FloatMatrix engineWorld(const FloatMatrix& above, const NodeRecord& node) {
+    FloatMatrix local = engineLocal(node), out;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            f32 sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += above.m[k * 4 + r] * local.m[c * 4 + k];
+            }
+            out.m[c * 4 + r] = sum;
+        }
     }
     return out;
 }

@@ -31,10 +31,11 @@ enum class Aim { AsGiven, RollChosen, NotAimed };
 
 // <lookat> (eye, interest, up: 9 values) aims what the node places as a
 // camera is aimed: placed at the eye, its -Z toward the interest and its +Y
-// toward up. Where the lookat gives no roll, the up chosen is world +Y, or,
-// for a view along Y, that of a node pitched from looking along -Z (world -Z
-// looking down, +Z looking up), named in chosenUp. out is the move to the eye
-// alone where the lookat gives no view.
+// toward up, all in the frame the lookat stands in (its parent's, after the
+// node's transforms before it). Where the lookat gives no roll, the up chosen
+// is that frame's +Y, or, for a view along Y, that of a node pitched from
+// looking along -Z (-Z looking down, +Z looking up), named in chosenUp. out
+// is the move to the eye alone where the lookat gives no view.
 Aim lookatMatrix(const f32* eyeInterestUp, Matrix4& out, const char*& chosenUp);
 
 // Why a <skew> is no shear that can be converted.
@@ -72,6 +73,26 @@ Matrix4 recordMatrix(const NodeRecord& node);
 // parts: the length of each axis as its scale, the rotation nearest to the
 // axes; false then, for the caller to warn of.
 bool setRecordTransform(NodeRecord& node, const Matrix4& m);
+
+// What the engine makes of a record, computed as it computes, in floats: a
+// .pwn holds only transforms that it draws with finite matrices.
+
+// A 4x4 matrix of floats laid out as the engine's, column by column (row r,
+// column c at m[c * 4 + r]).
+struct FloatMatrix {
+    f32 m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// The axis of a rotation as it is written for the engine, which normalises
+// an axis in floats: as given where that normalisation comes out of length 1
+// to a float's rounding, else normalised in doubles (an axis whose squares
+// overflow or underflow a float). False for a zero axis, which names no turn
+// and is not written.
+bool writtenAxis(const f32* axis, f32* out);
+
+// The world matrix of a node of the record's written transform under a node
+// of world matrix above: above · T · R · S, as the engine composes it.
+FloatMatrix engineWorld(const FloatMatrix& above, const NodeRecord& node);
 
 // Warns on standard output when the record scales an axis to 0 (what it
 // places is then flat, and its normals cannot be turned).
