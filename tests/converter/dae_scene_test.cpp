@@ -52,6 +52,38 @@ TEST(DaeScene, EveryNodeOfTheSceneIsPlaced) {
     EXPECT_FALSE(Printed(run, "Warning: mesh")) << run.out;
 }
 
+// An instance whose url is empty names nothing: it is left out with a warning
+// that names the node, the element and its line, and a further instance of
+// the node is placed by the node itself.
+TEST(DaeScene, AnEmptyUrlNamesNothing) {
+    std::string text = ReadFileText(Fixture("dae_scene_groups.dae"));
+    const std::string lost = "<instance_geometry url=\"#nothing\"/>";
+    text.replace(text.find(lost), lost.size(),
+                 "<instance_geometry url=\"\"/><instance_controller url=\"\"/><instance_node "
+                 "url=\"\"/><instance_geometry url=\"#Leg-mesh\"/>");
+    text.replace(text.find("url=\"#MaxScene\""), 15, "url=\"\"");
+    MeshwrightRun run = ConvertTextWithShippedRules("scene.dae", text);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> expected = {
+        "Warning: node lost: <instance_geometry url=\"\"> on line 40 names nothing; it was left "
+        "out",
+        "Warning: node lost: <instance_controller url=\"\"> on line 40 names nothing; it was left "
+        "out",
+        "Warning: node lost: <instance_node url=\"\"> on line 40 names nothing; it was left out",
+        "Warning: <instance_visual_scene url=\"\"> on line 43 names nothing; every visual scene "
+        "was placed",
+    };
+    std::vector<std::string> warnings = Warnings(run);
+    for (const std::string& w : expected) {
+        EXPECT_NE(std::find(warnings.begin(), warnings.end(), w), warnings.end()) << w << "\n"
+                                                                                  << run.out;
+    }
+    EXPECT_FALSE(Printed(run, "names no ")) << run.out;
+    PwnFile file = ReadOutput(run);
+    ASSERT_EQ(file.nodes.size(), 6u);
+    expectNode(file, file.nodes[5], {"Leg@5", {0, 0, 0}, 0});
+}
+
 // A Maya-like scene: a group turned a quarter about z holds an object and a
 // scaling group that holds another; a light and a camera place nothing.
 TEST(DaeScene, GroupsHandTheirTransformsToTheNodesInside) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -183,10 +184,10 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              " id=\"n1\" name=\"N1\"><x:translate>1 0 0</x:translate>"
              "<x:instance_geometry url=\"#gA\"/></x:node>",
          "MeshA(1,0,0)"},
-        {"elements of another namespace inside <extra>",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><f:node "
+        {"elements of another namespace inside a node",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><f:node "
          "xmlns:f=\"urn:x-other\" name=\"F\"><f:instance_geometry url=\"#gB\"/></f:node>"
-         "</extra></node>",
+         "</node>",
          "MeshA(0,0,0)"},
         {"a prefix bound again to another namespace inside",
          "<x:node " + kBindX14 +
@@ -196,10 +197,10 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "<x:node name=\"N2\"><x:instance_geometry url=\"#gC\"/></x:node>"
              "</x:node>",
          "MeshA(0,0,0)[MeshC(0,0,0)]"},
-        {"elements of another default namespace inside <extra>, and after it COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><extra><technique profile=\"F\" "
+        {"elements of another default namespace inside a node, and after it COLLADA's",
+         "<node id=\"n1\" name=\"N1\"><technique profile=\"F\" "
          "xmlns=\"urn:x-other\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
-         "</technique></extra><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
+         "</technique><instance_geometry url=\"#gA\"/></node><node id=\"n2\" "
          "name=\"N2\"><translate>0 1 0</translate><instance_geometry url=\"#gC\"/></node>",
          "MeshA(0,0,0) MeshC(0,1,0)"},
         {"COLLADA's namespace made the default again inside another",
@@ -208,12 +209,12 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              kCollada14 + "\"><instance_geometry url=\"#gB\"/></node></node>",
          "MeshB(0,0,0)"},
         {"an element of another namespace whose prefix is a name of COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
-         "xmlns:node=\"urn:x-other\"><instance_geometry url=\"#gA\"/></node:x></extra></node>",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node:x "
+         "xmlns:node=\"urn:x-other\"><instance_geometry url=\"#gA\"/></node:x></node>",
          "MeshA(0,0,0)"},
         {"an element whose prefix no declaration binds",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><node:x "
-         "name=\"F\"><instance_geometry url=\"#gB\"/></node:x></extra></node>",
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node:x "
+         "name=\"F\"><instance_geometry url=\"#gB\"/></node:x></node>",
          "MeshA(0,0,0)"},
         {"a name of two colons under a prefix bound to COLLADA's namespace",
          "<x:node " + kBindX14 +
@@ -221,9 +222,9 @@ TEST(DaeXml, EveryWellFormedNodeIsPlaced) {
              "name=\"F\"><x:instance_geometry url=\"#gB\"/></x:node:y></x:node>",
          "MeshA(0,0,0)"},
         {"no namespace made the default inside COLLADA's",
-         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
+         "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><technique "
          "profile=\"F\" xmlns=\"\"><node name=\"F\"><instance_geometry url=\"#gB\"/></node>"
-         "</technique></extra></node>",
+         "</technique></node>",
          "MeshA(0,0,0)"},
         {"a url with a prefix before COLLADA's",
          "<node id=\"n1\" name=\"N1\"><instance_geometry xmlns:x=\"urn:x-other\" "
@@ -376,12 +377,10 @@ TEST(DaeXml, ADocumentCutShortOrOutOfOrderIsRefusedKeepingTheOldOutput) {
 // COLLADA's where it is the root's own, whatever that names (or none).
 TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
     const std::string kRootNamespace = "xmlns=\"" + kCollada14 + "\" ";
-    auto inExtra = [](const std::string& ns) {
-        return "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><extra><technique "
-               "profile=\"F\" xmlns=\"" +
-               ns +
-               "\"><node name=\"F\"><translate>0 1 0</translate><instance_geometry "
-               "url=\"#gB\"/></node></technique></extra></node>";
+    auto madeDefault = [](const std::string& ns) {
+        return "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/><node name=\"F\" "
+               "xmlns=\"" +
+               ns + "\"><translate>0 1 0</translate><instance_geometry url=\"#gB\"/></node></node>";
     };
     struct Case {
         const char* what;
@@ -394,11 +393,11 @@ TEST(DaeXml, MarkupOfAnotherNamespaceIsNoneOfCOLLADAsOutsideTheNodes) {
          "<geometry xmlns:gid=\"urn:x-other\" id=\"gA\"", "MeshA(0,0,0)"},
         {"a name with a prefix before the geometry's", kPlacedA, "name=\"MeshA\"",
          "xmlns:x=\"urn:x-other\" x:name=\"Other\" name=\"MeshA\"", "MeshA(0,0,0)"},
-        {"no namespace made the default inside a root of none", inExtra(""), kRootNamespace, "",
+        {"no namespace made the default inside a root of none", madeDefault(""), kRootNamespace, "",
          "MeshA(0,0,0)[MeshB(0,1,0)]"},
-        {"another namespace made the default inside a root of none", inExtra("urn:x-other"),
+        {"another namespace made the default inside a root of none", madeDefault("urn:x-other"),
          kRootNamespace, "", "MeshA(0,0,0)"},
-        {"the root's own namespace made the default again", inExtra("urn:x-own"), kCollada14,
+        {"the root's own namespace made the default again", madeDefault("urn:x-own"), kCollada14,
          "urn:x-own", "MeshA(0,0,0)[MeshB(0,1,0)]"},
     };
     for (const Case& c : cases) {
@@ -499,6 +498,71 @@ TEST(DaeXml, WhatFollowsTheRootElementIsNotRead) {
         {"a root that is not COLLADA, before a COLLADA document", "<kml/>\n" + whole,
          "The input file is no COLLADA document: it holds no <COLLADA> element\n"},
     });
+}
+
+// An <extra> holds another program's data: whatever elements of COLLADA's
+// one holds (a node of the visual scene or of a node, a transform, an
+// instance, a geometry, an effect's colours, an index list, an attribute, a
+// visual scene to place), the document converts to the bytes, and with the
+// messages, of the document without it.
+TEST(DaeXml, NothingInsideAnExtraChangesTheModel) {
+    auto extra = [](const std::string& held) {
+        return "<extra><technique profile=\"OTHER\">" + held + "</technique></extra>";
+    };
+    std::string text = document(
+        "<node id=\"n1\" name=\"N1\"><instance_geometry url=\"#gA\"/>" +
+        extra("<node id=\"x1\" name=\"X1\"><translate>0 5 0</translate><instance_geometry "
+              "url=\"#gB\"/></node><translate>9 9 9</translate><instance_node url=\"#n2\"/>") +
+        "</node><node id=\"n2\" name=\"N2\"><translate>0 1 0</translate><instance_geometry "
+        "url=\"#gC\"/></node><node id=\"n3\" name=\"N3\"><instance_geometry>" +
+        extra("<x url=\"#gB\"/>") + "</instance_geometry></node>" +
+        extra("<node id=\"x2\" name=\"X2\"><instance_geometry url=\"#gB\"/></node>"));
+    auto insert = [&](const std::string& after, const std::string& held) {
+        std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        text.insert(at + after.size(), extra(held));
+    };
+    insert("<effect id=\"grey\" name=\"grey\">",
+           "<diffuse><color>1 0 0 1</color></diffuse><shininess><float>99</float></shininess>");
+    insert("<p>0 1 2</p>", "<p>2 1 0</p>");
+    std::string other = geometry("gX", "MeshX", triangleMesh("gX", "0 0 3 1 0 3 0 1 3"));
+    insert("<library_geometries>\n", other.substr(0, other.size() - 1));
+    insert("<instance_visual_scene url=\"#scene\"/>", "<instance_visual_scene url=\"#n2\"/>");
+    std::string without = text;
+    for (std::size_t at; (at = without.find("<extra>")) != std::string::npos;) {
+        without.erase(at, without.find("</extra>", at) + std::strlen("</extra>") - at);
+    }
+    MeshwrightRun plain = ConvertTextWithShippedRules("model.dae", without);
+    ASSERT_EQ(plain.status, 0) << plain.out;
+    EXPECT_EQ(placements(ReadOutput(plain), ReadOutput(plain).nodes), "MeshA(0,0,0) MeshC(0,1,0)");
+    MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(ReadFileText(run.path("out.pwn")), ReadFileText(plain.path("out.pwn")));
+    EXPECT_TRUE(Printed(run, "Couldn't find attribute url of <instance_geometry> on line 10\n"))
+        << run.out;
+}
+
+// An attribute written with a prefix is none of COLLADA's: an instance whose
+// url is written so is named, with its line, as one without its url, and the
+// way on is to write it without the prefix.
+TEST(DaeXml, APrefixedAttributeIsNamedWhereCOLLADAsIsMissing) {
+    std::string text = prefixed(document(kPlacedA), "c", kCollada14);
+    for (std::size_t at; (at = text.find(" url=")) != std::string::npos;) {
+        text.replace(at, 5, " c:url=");
+    }
+    MeshwrightRun run = ConvertTextWithShippedRules("model.dae", text);
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (auto [element, line, url] : {std::tuple{"instance_geometry", 10, "#gA"},
+                                      std::tuple{"instance_visual_scene", 12, "#scene"}}) {
+        std::string value = "=\"" + std::string(url) + "\"";
+        EXPECT_TRUE(Printed(run, "Couldn't find attribute url of <c:" + std::string(element) +
+                                     "> on line " + std::to_string(line) +
+                                     ": COLLADA's attributes carry no prefix, so its c:url" +
+                                     value + " is none of them; write it url" + value + "\n"))
+            << run.out;
+    }
+    EXPECT_FALSE(Printed(run, "names no visual scene")) << run.out;
 }
 
 // A document whose elements are written with a prefix bound to COLLADA's

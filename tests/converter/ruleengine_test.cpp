@@ -64,6 +64,13 @@ TEST(FindTag, Table) {
         {"<e><b xmlns=\"urn:x\"><a>x</a></b></e>", "a", false, "<none>"},
         {"<e xmlns=\"urn:x\"><a>x</a></e>", "a", false, "x"},        // the root's namespace
         {"<r><b><c><a>in</a></b><a>out</a></r>", "a", false, "out"}, // </b> ends <c> too
+        // Nothing inside an <extra> is found but by a search for extra.
+        {"<r><extra><a>in</a></extra></r>", "a", false, "<none>"},
+        {"<r><extra><t><a>in</a></t></extra><b><c><a>out</a></c></b></r>", "a", false, "out"},
+        {"<r><EXTRA><a>in</a></EXTRA></r>", "a", false, "<none>"},
+        {"<r><b><extra><a>in</a></extra></b></r>", "extra", false, "<a>in</a>"},
+        {"<r><extra/><a>x</a></r>", "a", false, "x"},
+        {"<r><e:extra xmlns:e=\"urn:x\"><a>x</a></e:extra></r>", "a", false, "x"}, // not COLLADA's
         {"<a>no end", "a", false, "<none>"},
         {"<b>x</b>", "a", false, "<none>"},
         {"<a", "a", false, "<none>"}, // the text ends inside the tag
@@ -73,6 +80,19 @@ TEST(FindTag, Table) {
         Scan scan(c.text);
         EXPECT_EQ(scan.tag(c.tag, c.direct), c.content) << c.text;
     }
+}
+
+// A search that begins inside an <extra> (as the body of a rule that entered
+// it) finds what that <extra> holds, but not what an <extra> inside it holds.
+TEST(FindTag, ASearchInsideAnExtraReadsItButNoExtraInsideIt) {
+    const std::string text = "<r><extra><a>1</a><extra><b>2</b></extra><c>3</c></extra></r>";
+    Scan scan(text);
+    i32 outer = static_cast<i32>(text.find("<a>"));
+    EXPECT_EQ(scan.tag("a", false, outer), "1");
+    EXPECT_EQ(scan.tag("c", false, outer), "3");
+    EXPECT_EQ(scan.tag("b", false, outer), "<none>");
+    EXPECT_EQ(scan.tag("b", false, static_cast<i32>(text.find("<b>"))), "2");
+    EXPECT_EQ(scan.tag("a"), "<none>");
 }
 
 TEST(FindTag, LaterSiblingsAreFoundFromThePreviousEnd) {
@@ -106,6 +126,9 @@ TEST(FindXmlAttribute, Table) {
         {"<a id=\"x", "id", nullptr}, // no closing quote
         {"<a id=\"\">", "id", ""},
         {"<a>", "id", nullptr},
+        {"<a><extra><b id=\"x\"/></extra></a>", "id", nullptr}, // nor inside an <extra>
+        {"<a><extra><b id=\"x\"/></extra><c id=\"y\"/></a>", "id", "y"},
+        {"<a><extra id=\"e\"/></a>", "id", nullptr}, // nor in its own tag
     };
     for (const Case& c : cases) {
         Scan scan(c.text);
@@ -136,7 +159,10 @@ TEST(SplitValues, Table) {
         {"<f id=\"a>b\">4 5</f>", 3, {"4", "5"}}, // a '>' in a value is no end
         {"<p>1 <!-- 2 --> 3</p>", 3, {"1", "3"}}, // markup parts values
         {"<p>1<!--2-->3 <?x 4?>5</p>", 3, {"1", "3", "5"}},
-        {"<p><![CDATA[1 2]]>3</p>", 3, {"1", "2", "3"}}, // CDATA holds text
+        {"<p><![CDATA[1 2]]>3</p>", 3, {"1", "2", "3"}},      // CDATA holds text
+        {"<p>1 <extra><t>2</t></extra>3</p>", 3, {"1", "3"}}, // an <extra> holds none
+        {"<p>1<extra/>3</p>", 3, {"1", "3"}},
+        {"<extra>1 <extra>2</extra> 3</extra>", 7, {"1", "3"}},
         {"<p></p>", 3, {}},
         {"no bracket", 0, {}},
     };
@@ -438,6 +464,36 @@ TEST(RunRules, ReferencesAreReadAsTheCharactersTheyStandFor) {
         values.emplace_back(list.value(i));
     }
     EXPECT_EQ(values, (std::vector<std::string>{"1", "2", "3", "4", "&amp;", "x&y", "1", "&amp"}));
+}
+
+// No rule reaches into an <extra>, but a rule that names extra reads what it
+// holds (and not what an <extra> inside it holds).
+TEST(RunRules, OnlyARuleForExtraReadsInsideAnExtra) {
+    const std::string text = "<r><n v=\"1\">a</n><extra><n v=\"2\">b<extra><n v=\"3\">c</n>"
+                             "</extra></n></extra><m><extra><n v=\"4\"/></extra>d</m></r>";
+    struct Case {
+        const char* rules;
+        std::vector<std::string> gathered; // attribute values, then element values
+    } cases[] = {
+        {"tag n attrib v elems e return n", {"1", "a"}},
+        {"tag extra tag n attrib v elems e return n return extra", {"2", "4", "b"}},
+        {"tag m attrib v elems e return m", {"", "d"}},
+        {"tag extra attrib v return extra", {"2", "4"}},
+    };
+    for (const Case& c : cases) {
+        RuleRun run(c.rules, text);
+        ASSERT_TRUE(run.ok) << c.rules << ": " << run.engine.error;
+        std::vector<std::string> gathered;
+        for (const auto& a : run.engine.store.attributes) {
+            gathered.push_back(a->value);
+        }
+        for (const auto& list : run.engine.store.lists) {
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                gathered.emplace_back(list->value(i));
+            }
+        }
+        EXPECT_EQ(gathered, c.gathered) << c.rules;
+    }
 }
 
 TEST(RunRules, MissingAttributeStoresAnEmptyValue) {

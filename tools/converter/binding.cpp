@@ -245,7 +245,8 @@ void beginScene(RuleEngine& e) {
 
 void chooseScene(RuleEngine& e) {
     const GatheredAttribute* url = findGatheredAttribute(e, "instance_visual_scene/url");
-    if (url != nullptr) {
+    if (url != nullptr && url->at >= 0 &&
+        urlNamesSomething(e, url, "", "every visual scene was placed")) {
         e.links.chosenScene = url->value;
     }
     finishCall(e);

@@ -1206,14 +1206,28 @@ std::string localId(const RuleEngine& e, const std::string& url) {
 }
 
 std::string namedByUrl(const RuleEngine& e, const std::string& url, const char* what) {
+    if (url.empty()) {
+        return "nothing";
+    }
     UrlParts parts = partsOf(url);
     if (!inThisDocument(e, parts.file)) {
         return "another document, which is not read";
     }
-    if (parts.id.empty() && !url.empty()) {
+    if (parts.id.empty()) {
         return "the document itself, not an element of it";
     }
     return "no " + std::string(what) + " of the document";
+}
+
+bool urlNamesSomething(const RuleEngine& e, const GatheredAttribute* url, const std::string& node,
+                       const char* then) {
+    if (url == nullptr || url->at < 0 || !url->value.empty()) {
+        return true;
+    }
+    std::printf("Warning: %s%s names nothing; %s\n",
+                node.empty() ? "" : ("node " + node + ": ").c_str(),
+                attributeShown(e, *url).c_str(), then);
+    return false;
 }
 
 void finishCall(RuleEngine& e) {
@@ -1309,11 +1323,13 @@ bool inLibrary(const GatheredAttribute* name) {
     return name != nullptr && name->id.find("/library_nodes/") != std::string::npos;
 }
 
-// The urls of the node's elements of a kind ("instance_node/url", ...).
-std::vector<std::string> urlsOf(const RuleEngine& e, const char* path) {
+// The urls of the node's <instance_node> elements, but those that name
+// nothing.
+std::vector<std::string> instancedNodes(const RuleEngine& e, const NodeRecord& node) {
     std::vector<std::string> urls;
     for (const auto& a : e.store.attributes) {
-        if (endsWithPath(a->id, path)) {
+        if (endsWithPath(a->id, "instance_node/url") &&
+            urlNamesSomething(e, a.get(), node.label(), "it was left out")) {
             urls.push_back(a->value);
         }
     }
@@ -1322,20 +1338,24 @@ std::vector<std::string> urlsOf(const RuleEngine& e, const char* path) {
 
 // The node places what its first <instance_geometry> names, with the
 // materials that element binds; each further one is placed by a child of the
-// node without a transform of its own.
+// node without a transform of its own. One whose url names nothing is left
+// out.
 void takeGeometries(const RuleEngine& e, NodeRecord& node) {
-    std::vector<TagRecord*> instances = gatheredTags(e, "instance_geometry");
-    for (std::size_t k = 0; k < instances.size(); ++k) {
-        const GatheredAttribute* url = childAttribute("url", instances[k]);
-        NodeRecord& placing = k == 0 ? node : node.addChild();
+    std::size_t placed = 0;
+    for (const TagRecord* instance : gatheredTags(e, "instance_geometry")) {
+        const GatheredAttribute* url = childAttribute("url", instance);
+        if (!urlNamesSomething(e, url, node.label(), "it was left out")) {
+            continue;
+        }
+        NodeRecord& placing = placed++ == 0 ? node : node.addChild();
         placing.geometryUrl = url != nullptr ? url->value : std::string();
         placing.geometry = localId(e, placing.geometryUrl);
-        if (k > 0) {
+        if (&placing != &node) {
             placing.named = false;
             placing.name = node.label();
             placing.furtherGeometry = true;
         }
-        bindMaterials(e, *instances[k], node.label(), placing.materials);
+        bindMaterials(e, *instance, node.label(), placing.materials);
     }
 }
 
@@ -1346,6 +1366,9 @@ void takeControllers(const RuleEngine& e, NodeRecord& node) {
     bool placesByName = node.geometryUrl.empty() && node.geometry.empty();
     for (const TagRecord* instance : gatheredTags(e, "instance_controller")) {
         const GatheredAttribute* url = childAttribute("url", instance);
+        if (!urlNamesSomething(e, url, node.label(), "it was left out")) {
+            continue;
+        }
         ControllerInstance controller{url != nullptr ? url->value : std::string(), {}};
         bindMaterials(e, *instance, node.label(), controller.materials);
         if (placesByName) {
@@ -1381,7 +1404,7 @@ void pushNode(RuleEngine& e, i32 depth) {
     }
     takeGeometries(e, node);
     takeControllers(e, node);
-    node.instances = urlsOf(e, "instance_node/url");
+    node.instances = instancedNodes(e, node);
     if (!takeTransform(e, node)) {
         return;
     }

@@ -24,8 +24,16 @@ std::string localId(const RuleEngine& engine, const std::string& url);
 // What a url that names nothing found names, for a warning: "another
 // document" for a url into another file ("other.dae#id", "other.dae"), "the
 // document itself" for one that names this document and no id in it
-// ("model.dae"), else "no <what> of the document".
+// ("model.dae"), "nothing" for an empty url, else "no <what> of the
+// document".
 std::string namedByUrl(const RuleEngine& engine, const std::string& url, const char* what);
+// Whether the url gathered for an instance may name something: one that is
+// found and empty names nothing, and is warned of with the node that holds
+// the instance (unless node is empty), the element and its line, and what
+// then becomes of it: "Warning: node N: <instance_geometry url=""> on line
+// 12 names nothing; it was left out".
+bool urlNamesSomething(const RuleEngine& engine, const GatheredAttribute* url,
+                       const std::string& node, const char* then);
 
 void materialGather(RuleEngine& engine);
 void meshAssemble(RuleEngine& engine);

@@ -140,6 +140,8 @@ struct Markup::Reader {
     i32 length;
     std::vector<i32> open;                    // the elements not yet ended, outermost first
     std::vector<i32> openNamed;               // by name number: how many of them have the name
+    std::vector<i32> openExtras;              // the open <extra>s (in extras_), outermost first
+    i32 extraName = -1;                       // the number of COLLADA's name extra
     std::unordered_set<std::string> declared; // the entities of a DOCTYPE's [...] part
     // The namespace prefixes that the open elements bind, in the order bound,
     // each with the depth of the element that binds it; and by prefix, whether
@@ -465,6 +467,10 @@ struct Markup::Reader {
         }
         for (;;) {
             MarkupElement& element = m.elements_[static_cast<std::size_t>(open.back())];
+            if (!openExtras.empty() &&
+                m.extras_[static_cast<std::size_t>(openExtras.back())].element == open.back()) {
+                openExtras.pop_back();
+            }
             open.pop_back();
             --openNamed[static_cast<std::size_t>(element.name)];
             if (element.name == number) {
@@ -481,6 +487,9 @@ struct Markup::Reader {
             m.nameOf_.push_back(name.key);
             m.ofCollada_.push_back(name.collada);
             openNamed.push_back(0);
+            if (name.collada && name.key == "extra") {
+                extraName = entry->second;
+            }
         }
         return entry->second;
     }
@@ -530,15 +539,19 @@ struct Markup::Reader {
 
     // Leaves out of the element's attributes, once they have bound their
     // prefixes, those that are none of COLLADA's, so that no search finds
-    // them.
+    // them; those with a prefix are kept apart for messages (a namespace
+    // declaration is not).
     void keepColladaAttributes(const MarkupElement& element) {
-        auto others = std::remove_if(m.attributes_.begin() + element.attributes,
-                                     m.attributes_.end(), [&](const MarkupAttribute& attribute) {
-                                         std::string_view name = attributeName(attribute);
-                                         return name == kDeclaration ||
-                                                name.find(':') != std::string_view::npos;
-                                     });
-        m.attributes_.erase(others, m.attributes_.end());
+        auto kept = m.attributes_.begin() + element.attributes;
+        for (auto a = kept; a != m.attributes_.end(); ++a) {
+            std::string_view name = attributeName(*a);
+            if (name.find(':') == std::string_view::npos && name != kDeclaration) {
+                *kept++ = *a;
+            } else if (name.substr(0, kPrefixDeclaration.size()) != kPrefixDeclaration) {
+                m.prefixed_.push_back(*a);
+            }
+        }
+        m.attributes_.erase(kept, m.attributes_.end());
     }
 
     std::string_view attributeName(const MarkupAttribute& attribute) const {
@@ -627,9 +640,16 @@ struct Markup::Reader {
     void addElement(const MarkupElement& element, bool empty) {
         i32 index = static_cast<i32>(m.elements_.size());
         m.elements_.push_back(element);
+        bool extra = element.name == extraName;
+        if (extra) {
+            m.extras_.push_back({index, openExtras.empty() ? -1 : openExtras.back()});
+        }
         if (!empty) {
             open.push_back(index);
             ++openNamed[static_cast<std::size_t>(element.name)];
+            if (extra) {
+                openExtras.push_back(static_cast<i32>(m.extras_.size()) - 1);
+            }
         }
     }
 
@@ -689,6 +709,30 @@ i32 Markup::nameNumber(const std::string& lowerName) const {
     return found == names_.end() ? -1 : found->second;
 }
 
+// The innermost <extra> that holds each of positions asked in text order, as
+// extraHolding gives it, in one pass over the <extra>s.
+struct Markup::ExtraWalk {
+    const Markup& m;
+    i32 next;
+    std::vector<i32> open; // the <extra>s that hold the last position, outermost first
+
+    i32 holding(i32 at) {
+        for (; next < static_cast<i32>(m.extras_.size()) && m.extraOpen(next) < at; ++next) {
+            leaveBefore(m.extraOpen(next));
+            open.push_back(next);
+        }
+        leaveBefore(at);
+        return open.empty() ? -1 : open.back();
+    }
+
+    // Leaves the <extra>s that do not hold position at.
+    void leaveBefore(i32 at) {
+        while (!open.empty() && !m.holds(open.back(), at)) {
+            open.pop_back();
+        }
+    }
+};
+
 const Markup::Named& Markup::named(const std::string& lowerName) const {
     auto [entry, added] = searched_.try_emplace(lowerName);
     Named& named = entry->second;
@@ -699,58 +743,117 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
+    bool hidesNothing = lowerName == "extra" || extras_.empty();
+    ExtraWalk walk{*this, 0, {}};
     for (std::size_t k = 0; k < elements_.size(); ++k) {
-        if (taken[static_cast<std::size_t>(elements_[k].name)]) {
-            named.elements.push_back(static_cast<i32>(k));
+        const MarkupElement& element = elements_[k];
+        if (taken[static_cast<std::size_t>(element.name)]) {
+            Tree& part = hidesNothing ? named.outside : named.of(walk.holding(element.open));
+            part.elements.push_back(static_cast<i32>(k));
         }
     }
-    std::size_t n = named.elements.size();
-    named.tree.assign(2 * n, 0);
-    for (std::size_t j = 0; j < n; ++j) {
-        named.tree[n + j] = static_cast<i32>(j);
-    }
-    for (std::size_t p = n; p-- > 1;) {
-        named.tree[p] = shallower(named, named.tree[2 * p], named.tree[2 * p + 1]);
+    auto build = [&](Tree& part) {
+        std::size_t n = part.elements.size();
+        part.tree.assign(2 * n, 0);
+        for (std::size_t j = 0; j < n; ++j) {
+            part.tree[n + j] = static_cast<i32>(j);
+        }
+        for (std::size_t p = n; p-- > 1;) {
+            part.tree[p] = shallower(part, part.tree[2 * p], part.tree[2 * p + 1]);
+        }
+    };
+    build(named.outside);
+    for (auto& part : named.inside) {
+        build(part.second);
     }
     return named;
 }
 
-std::size_t Markup::firstNamedFrom(const Named& named, i32 at) const {
+std::size_t Markup::firstInTreeFrom(const Tree& tree, i32 at) const {
     auto first =
-        std::lower_bound(named.elements.begin(), named.elements.end(), at, [&](i32 k, i32 pos) {
+        std::lower_bound(tree.elements.begin(), tree.elements.end(), at, [&](i32 k, i32 pos) {
             return elements_[static_cast<std::size_t>(k)].open < pos;
         });
-    return static_cast<std::size_t>(first - named.elements.begin());
+    return static_cast<std::size_t>(first - tree.elements.begin());
 }
 
-i32 Markup::shallower(const Named& named, i32 a, i32 b) const {
+i32 Markup::shallower(const Tree& tree, i32 a, i32 b) const {
     if (a < 0 || b < 0) {
         return std::max(a, b);
     }
     auto depth = [&](i32 j) {
-        return elements_[static_cast<std::size_t>(named.elements[static_cast<std::size_t>(j)])]
+        return elements_[static_cast<std::size_t>(tree.elements[static_cast<std::size_t>(j)])]
             .depth;
     };
     return depth(a) < depth(b) || (depth(a) == depth(b) && a < b) ? a : b;
 }
 
-const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 end) const {
-    const Named& found = named(lowerText(name.data(), name.size()));
-    std::size_t n = found.elements.size();
+const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
+    std::size_t n = tree.elements.size();
     i32 best = -1;
-    for (std::size_t l = firstNamedFrom(found, from) + n, r = firstNamedFrom(found, end) + n; l < r;
+    for (std::size_t l = firstInTreeFrom(tree, from) + n, r = firstInTreeFrom(tree, end) + n; l < r;
          l /= 2, r /= 2) {
         if (l % 2 == 1) {
-            best = shallower(found, best, found.tree[l++]);
+            best = shallower(tree, best, tree.tree[l++]);
         }
         if (r % 2 == 1) {
-            best = shallower(found, best, found.tree[--r]);
+            best = shallower(tree, best, tree.tree[--r]);
         }
     }
     if (best < 0) {
         return nullptr;
     }
-    return &elements_[static_cast<std::size_t>(found.elements[static_cast<std::size_t>(best)])];
+    return &elements_[static_cast<std::size_t>(tree.elements[static_cast<std::size_t>(best)])];
+}
+
+i32 Markup::extraOpen(i32 x) const {
+    return elements_[static_cast<std::size_t>(extras_[static_cast<std::size_t>(x)].element)].open;
+}
+
+bool Markup::holds(i32 x, i32 at) const {
+    i32 contentEnd =
+        elements_[static_cast<std::size_t>(extras_[static_cast<std::size_t>(x)].element)]
+            .contentEnd;
+    return extraOpen(x) < at && (contentEnd < 0 || at <= contentEnd);
+}
+
+std::size_t Markup::firstExtraFrom(i32 at) const {
+    std::size_t first = 0, past = extras_.size();
+    while (first < past) {
+        std::size_t middle = first + (past - first) / 2;
+        if (extraOpen(static_cast<i32>(middle)) < at) {
+            first = middle + 1;
+        } else {
+            past = middle;
+        }
+    }
+    return first;
+}
+
+i32 Markup::extraHolding(i32 at) const {
+    i32 x = static_cast<i32>(firstExtraFrom(at)) - 1;
+    while (x >= 0 && !holds(x, at)) {
+        x = extras_[static_cast<std::size_t>(x)].outer;
+    }
+    return x;
+}
+
+const MarkupElement* Markup::shallowest(const std::string& name, i32 from, i32 end) const {
+    const Named& found = named(lowerText(name.data(), name.size()));
+    const MarkupElement* best = shallowestIn(found.outside, from, end);
+    if (found.inside.empty()) {
+        return best;
+    }
+    for (i32 x = extraHolding(from); x >= 0; x = extras_[static_cast<std::size_t>(x)].outer) {
+        auto part = found.inside.find(x);
+        const MarkupElement* inside =
+            part == found.inside.end() ? nullptr : shallowestIn(part->second, from, end);
+        if (inside != nullptr && (best == nullptr || inside->depth < best->depth ||
+                                  (inside->depth == best->depth && inside->open < best->open))) {
+            best = inside;
+        }
+    }
+    return best;
 }
 
 i32 Markup::depthAt(i32 at) const {
@@ -759,31 +862,69 @@ i32 Markup::depthAt(i32 at) const {
     return after == spans_.begin() ? 0 : (after - 1)->depth;
 }
 
-const std::vector<i32>& Markup::attributesNamed(const std::string& lowerName) const {
-    auto [entry, added] = attributesSearched_.try_emplace(lowerName);
-    std::vector<i32>& found = entry->second;
+namespace {
+
+// Whether the name of attribute ends with lowerName (any letter case).
+bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
+                  const std::string& lowerName) {
     std::size_t n = lowerName.size();
-    for (std::size_t a = 0; added && a < attributes_.size(); ++a) {
-        const MarkupAttribute& attribute = attributes_[a];
-        if (static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
-            strncasecmp(text_ + attribute.nameEnd - n, lowerName.data(), n) == 0) {
-            found.push_back(static_cast<i32>(a));
+    return static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
+           strncasecmp(text + attribute.nameEnd - n, lowerName.data(), n) == 0;
+}
+
+} // namespace
+
+const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerName) const {
+    auto [entry, added] = attributesSearched_.try_emplace(lowerName);
+    NamedAttributes& found = entry->second;
+    if (!added) {
+        return found;
+    }
+    ExtraWalk walk{*this, 0, {}};
+    for (std::size_t a = 0; a < attributes_.size(); ++a) {
+        if (nameEndsWith(text_, attributes_[a], lowerName)) {
+            std::vector<i32>& part =
+                extras_.empty() ? found.outside : found.of(walk.holding(attributes_[a].nameAt));
+            part.push_back(static_cast<i32>(a));
         }
     }
     return found;
 }
 
-const MarkupAttribute* Markup::attribute(const std::string& name, i32 from, i32 end) const {
-    const std::vector<i32>& named = attributesNamed(lowerText(name.data(), name.size()));
-    i32 n = static_cast<i32>(name.size());
+i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
     auto first = std::lower_bound(named.begin(), named.end(), from, [&](i32 a, i32 pos) {
         return attributes_[static_cast<std::size_t>(a)].nameEnd - n < pos;
     });
-    if (first == named.end()) {
+    return first == named.end() ? -1 : *first;
+}
+
+const MarkupAttribute* Markup::attribute(const std::string& name, i32 from, i32 end) const {
+    const NamedAttributes& named = attributesNamed(lowerText(name.data(), name.size()));
+    i32 n = static_cast<i32>(name.size());
+    i32 first = firstAttributeFrom(named.outside, n, from);
+    for (i32 x = named.inside.empty() ? -1 : extraHolding(from); x >= 0;
+         x = extras_[static_cast<std::size_t>(x)].outer) {
+        auto part = named.inside.find(x);
+        i32 inside = part == named.inside.end() ? -1 : firstAttributeFrom(part->second, n, from);
+        first = first < 0 || (inside >= 0 && inside < first) ? inside : first;
+    }
+    if (first < 0) {
         return nullptr;
     }
-    const MarkupAttribute& attribute = attributes_[static_cast<std::size_t>(*first)];
+    const MarkupAttribute& attribute = attributes_[static_cast<std::size_t>(first)];
     return attribute.nameEnd - n < end && attribute.valueEnd < end ? &attribute : nullptr;
+}
+
+const MarkupAttribute* Markup::prefixedAttribute(const std::string& name, i32 from, i32 end) const {
+    std::string lowerName = lowerText(name.data(), name.size());
+    auto first = std::lower_bound(prefixed_.begin(), prefixed_.end(), from,
+                                  [](const MarkupAttribute& a, i32 pos) { return a.nameAt < pos; });
+    for (auto a = first; a != prefixed_.end() && a->valueEnd < end; ++a) {
+        if (nameEndsWith(text_, *a, lowerName)) {
+            return &*a;
+        }
+    }
+    return nullptr;
 }
 
 std::size_t Markup::firstElementFrom(i32 at) const {
@@ -803,6 +944,16 @@ std::size_t Markup::firstSpanEndingFrom(i32 at) const {
         std::lower_bound(spans_.begin(), spans_.end(), at,
                          [](const MarkupSpan& s, i32 pos) { return s.end < pos; }) -
         spans_.begin());
+}
+
+std::size_t Markup::pastExtra(std::size_t span) const {
+    i32 at = spans_[span].at;
+    std::size_t x = firstExtraFrom(at);
+    if (x == extras_.size() || extraOpen(static_cast<i32>(x)) != at) {
+        return span;
+    }
+    i32 contentEnd = elements_[static_cast<std::size_t>(extras_[x].element)].contentEnd;
+    return contentEnd < 0 ? spans_.size() - 1 : firstSpanEndingFrom(contentEnd + 1);
 }
 
 bool Markup::inCdata(i32 at) const {

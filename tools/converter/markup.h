@@ -61,6 +61,12 @@ class TextLines {
 // COLLADA's, whatever it names (or none), also where an element inside names
 // it again. COLLADA's attributes carry no prefix: an attribute with one, and
 // every namespace declaration, is none of them, and no search finds it.
+//
+// An <extra> of COLLADA's holds another program's data: a search for another
+// name finds no element and no attribute (those of its own tag included)
+// inside an <extra> that begins where the search begins or after, and the
+// values of an element are not taken from one. A search that begins inside an <extra> (one that a
+// rule entered) reads that <extra>, and a search for extra finds every <extra>.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {
@@ -92,20 +98,28 @@ class Markup {
 
     // The element of COLLADA's whose name begins with name (any letter case,
     // so "p" also takes <param>) and whose start tag begins in [from, end) at
-    // the least depth, the first of them; null when none.
+    // the least depth, the first of them, outside every <extra> that begins
+    // in [from, end) unless name is extra; null when none.
     const MarkupElement* shallowest(const std::string& name, i32 from, i32 end) const;
     // How many elements are open at position at.
     i32 depthAt(i32 at) const;
     // The first of COLLADA's attributes in [from, end) whose name ends with
-    // name (any letter case); null when there is none or its value does not
-    // end before end.
+    // name (any letter case), outside every <extra> that begins in [from,
+    // end); null when there is none or its value does not end before end.
     const MarkupAttribute* attribute(const std::string& name, i32 from, i32 end) const;
+    // The first attribute with a prefix (none of COLLADA's) in [from, end)
+    // whose name ends with name (any letter case), as x:url; null when none.
+    const MarkupAttribute* prefixedAttribute(const std::string& name, i32 from, i32 end) const;
     // The '<' of the last start tag that begins before at; -1 when none.
     i32 tagBefore(i32 at) const;
     // The markup in text order, and the first piece of it that ends at or
     // after at.
     const std::vector<MarkupSpan>& spans() const { return spans_; }
     std::size_t firstSpanEndingFrom(i32 at) const;
+    // The piece of markup that ends the <extra> whose start tag is the piece
+    // span (its end tag, or span itself for an <extra/>), or span when that
+    // begins no <extra>.
+    std::size_t pastExtra(std::size_t span) const;
     // Whether position at lies inside a CDATA section.
     bool inCdata(i32 at) const;
     // The line of position at of the whole text (also past end()).
@@ -129,14 +143,30 @@ class Markup {
 
   private:
     struct Reader;
-    // The elements whose names begin with one search's name, in text order,
-    // and a tree over them that gives the first shallowest of a range: 2n
-    // entries, leaf j (the j-th element) at n + j, and at each inner entry p
-    // the first shallowest of 2p and 2p + 1.
-    struct Named {
+    struct ExtraWalk;
+    // An <extra>: its element's number, and the <extra> that holds it (its
+    // place in extras_), -1 when none does.
+    struct Extra {
+        i32 element;
+        i32 outer;
+    };
+    // Elements in text order, and a tree over them that gives the first
+    // shallowest of a range: 2n entries, leaf j (the j-th element) at n + j,
+    // and at each inner entry p the first shallowest of 2p and 2p + 1.
+    struct Tree {
         std::vector<i32> elements;
         std::vector<i32> tree;
     };
+    // What one search's name takes, parted by the innermost <extra> that
+    // holds each (all outside for a search for extra), so that a search sees
+    // only those that no <extra> inside its range holds.
+    template <typename Part> struct ByExtra {
+        Part outside;
+        std::unordered_map<i32, Part> inside;
+        Part& of(i32 extra) { return extra < 0 ? outside : inside[extra]; }
+    };
+    using Named = ByExtra<Tree>;
+    using NamedAttributes = ByExtra<std::vector<i32>>;
 
     i32 nameNumber(const std::string& lowerName) const;
     std::size_t firstElementFrom(i32 at) const;
@@ -145,23 +175,40 @@ class Markup {
     const Named& named(const std::string& lowerName) const;
     // The attributes whose names end with lowerName, in text order, gathered
     // at its first search.
-    const std::vector<i32>& attributesNamed(const std::string& lowerName) const;
-    // The position in named of the first element that begins at or after at.
-    std::size_t firstNamedFrom(const Named& named, i32 at) const;
-    // Of the a-th and b-th elements of named (-1: none), the shallower, or
+    const NamedAttributes& attributesNamed(const std::string& lowerName) const;
+    // The innermost <extra> that holds position at (its place in extras_),
+    // -1 when none; the others that hold it are those that hold that one.
+    i32 extraHolding(i32 at) const;
+    // Whether the <extra> x holds position at: at lies past its '<' and not
+    // past its end tag's '<'.
+    bool holds(i32 x, i32 at) const;
+    // The place in extras_ of the first <extra> whose '<' lies at or after at.
+    std::size_t firstExtraFrom(i32 at) const;
+    // The '<' of the <extra> x.
+    i32 extraOpen(i32 x) const;
+    // The first shallowest element of tree in [from, end); null when none.
+    const MarkupElement* shallowestIn(const Tree& tree, i32 from, i32 end) const;
+    // The position in tree of the first element that begins at or after at.
+    std::size_t firstInTreeFrom(const Tree& tree, i32 at) const;
+    // Of the a-th and b-th elements of tree (-1: none), the shallower, or
     // the first of two as deep.
-    i32 shallower(const Named& named, i32 a, i32 b) const;
+    i32 shallower(const Tree& tree, i32 a, i32 b) const;
+    // The first attribute of named (by number, in text order) whose name's
+    // last n characters begin at or after from; -1 when none.
+    i32 firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const;
 
     const char* text_ = nullptr;
     TextLines lines_;
     std::vector<MarkupSpan> spans_;
     std::vector<MarkupElement> elements_;
     std::vector<MarkupAttribute> attributes_;
+    std::vector<MarkupAttribute> prefixed_;      // the attributes with a prefix, in text order
+    std::vector<Extra> extras_;                  // the <extra>s of COLLADA's, in text order
     std::unordered_map<std::string, i32> names_; // lower case, by number
     std::vector<std::string> nameOf_;            // by number
     std::vector<bool> ofCollada_;                // by number: whether it names COLLADA's
     mutable std::unordered_map<std::string, Named> searched_;
-    mutable std::unordered_map<std::string, std::vector<i32>> attributesSearched_;
+    mutable std::unordered_map<std::string, NamedAttributes> attributesSearched_;
     i32 end_ = 0;
     std::string unread_;
     std::string fault_;

@@ -171,6 +171,7 @@ void runAttrib(RuleEngine& e, const Rule& rule, i32 start, i32 end, const std::s
         std::string_view value(e.text + first, static_cast<std::size_t>(last - first));
         attribute->value = e.markup.holdsReferences() ? readReferences(value) : std::string(value);
         attribute->inOpeningTag = e.markup.tagBefore(first) < start;
+        attribute->at = first;
     }
     tracePrint("Value: [%s]\n", attribute->value.c_str());
     owner->attributes.push_back(attribute.get());
@@ -196,6 +197,11 @@ bool isValueBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Where the start tag at open ends.
+i32 tagEnd(const RuleEngine& e, i32 open) {
+    return e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)].end;
+}
+
 // Where the name of the start tag at open ends.
 i32 tagNameEnd(const RuleEngine& e, i32 open, i32 tagEnd) {
     i32 nameEnd = open + 1;
@@ -206,6 +212,12 @@ i32 tagNameEnd(const RuleEngine& e, i32 open, i32 tagEnd) {
     return nameEnd;
 }
 
+// The '<' and the name of the start tag at open, as written ("<c:node").
+std::string tagNameShown(const RuleEngine& e, i32 open) {
+    return std::string(e.text + open,
+                       static_cast<std::size_t>(tagNameEnd(e, open, tagEnd(e, open)) - open));
+}
+
 // The element whose content starts at start, as written in its start tag:
 // "<name>", or "<name id="...">" for one with an id.
 std::string elementShown(const RuleEngine& e, i32 start) {
@@ -213,8 +225,7 @@ std::string elementShown(const RuleEngine& e, i32 start) {
     if (open < 0) {
         return "the document"; // a rule that gathers outside every element
     }
-    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
-    std::string shown(e.text + open, static_cast<std::size_t>(tagNameEnd(e, open, tag.end) - open));
+    std::string shown = tagNameShown(e, open);
     std::optional<std::string> id = tagAttribute(e, open, "id");
     return shown + (id ? " id=\"" + *id + "\">" : ">");
 }
@@ -571,20 +582,59 @@ i32 locateXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, 
     return found->valueAt;
 }
 
+namespace {
+
+// The report of an attribute name that a search of [start, end) did not
+// find: the element searched and its line, and where its start tag writes
+// the attribute with a prefix (c:url), which makes it none of COLLADA's
+// (markup.h), that COLLADA's attributes carry none.
+void reportAttributeNotFound(const RuleEngine& e, const std::string& name, i32 start, i32 end) {
+    std::string message = "Couldn't find attribute " + name;
+    i32 open = e.markup.tagBefore(start);
+    if (open < 0) {
+        std::printf("%s\n", message.c_str());
+        return;
+    }
+    message +=
+        " of " + elementShown(e, start) + " on line " + std::to_string(e.markup.lineAt(open));
+    const MarkupAttribute* prefixed =
+        e.markup.prefixedAttribute(name, start, std::min(end, tagEnd(e, open)));
+    if (prefixed != nullptr) {
+        std::string written(e.text + prefixed->nameAt,
+                            static_cast<std::size_t>(prefixed->nameEnd - prefixed->nameAt));
+        std::string value =
+            "=\"" +
+            std::string(e.text + prefixed->valueAt,
+                        static_cast<std::size_t>(prefixed->valueEnd - prefixed->valueAt)) +
+            "\"";
+        message += ": COLLADA's attributes carry no prefix, so its " + written + value +
+                   " is none of them; write it " + written.substr(written.rfind(':') + 1) + value;
+    }
+    std::printf("%s\n", message.c_str());
+}
+
+} // namespace
+
 i32 findXmlAttribute(const RuleEngine& e, const std::string& name, i32 start, i32 end, i32* first,
                      i32* last) {
     i32 found = locateXmlAttribute(e, name, start, end, first, last);
     if (found == 0) {
-        std::printf("Couldn't find attribute %s\n", name.c_str());
+        reportAttributeNotFound(e, name, start, end);
     }
     return found;
 }
 
+std::string attributeShown(const RuleEngine& e, const GatheredAttribute& a) {
+    i32 open = e.markup.tagBefore(a.at);
+    return tagNameShown(e, open) + " " + lastComponent(a.id) + "=\"" + a.value + "\"> on line " +
+           std::to_string(e.markup.lineAt(open));
+}
+
 std::optional<std::string> tagAttribute(const RuleEngine& e, i32 open, const char* name) {
-    const MarkupSpan& tag = e.markup.spans()[e.markup.firstSpanEndingFrom(open + 1)];
+    const i32 end = tagEnd(e, open);
     const std::size_t length = std::strlen(name);
-    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, tag.end), tag.end);
-         a != nullptr; a = e.markup.attribute(name, a->valueEnd, tag.end)) {
+    for (const MarkupAttribute* a = e.markup.attribute(name, tagNameEnd(e, open, end), end);
+         a != nullptr; a = e.markup.attribute(name, a->valueEnd, end)) {
         if (static_cast<std::size_t>(a->nameEnd - a->nameAt) == length) {
             return readReferences(std::string_view(
                 e.text + a->valueAt, static_cast<std::size_t>(a->valueEnd - a->valueAt)));
@@ -614,6 +664,7 @@ i32 splitValues(RuleEngine& e, std::vector<TextSpan>& out, i32 start, i32 end) {
             out.push_back({static_cast<u32>(valueStart), static_cast<u32>(i - valueStart)});
         }
         if (markup) {
+            next = e.markup.pastExtra(next);
             i = spans[next++].end - 1;
         }
         valueStart = i + 1;

@@ -50,6 +50,7 @@ struct GatheredAttribute {
     // Found in the opening tag of the element the rule ran over, not in an
     // element inside it.
     bool inOpeningTag = false;
+    i32 at = -1; // where its value begins in the text; -1 when it was not found
     TagRecord* owner = nullptr;
 };
 
@@ -199,7 +200,8 @@ extern const char kAssimpObjRoute[];
 std::string withoutPrefixFirst(const RuleEngine& engine);
 
 // The element of COLLADA's (markup.h) named tag (any letter case) whose
-// start tag begins in [start, end), the first of the shallowest there; with
+// start tag begins in [start, end), the first of the shallowest there, none
+// inside an <extra> that begins there unless tag is extra (markup.h); with
 // directOnly, only one at the depth of start (a child of the element whose
 // content starts there). Its content runs from one character past its name
 // (past the '>' of a bare tag, so inside the attributes of a tag that has
@@ -209,11 +211,14 @@ i32 findTag(const RuleEngine& engine, const std::string& tag, i32 start, i32 end
             i32* contentEnd, bool directOnly);
 // The value of the first of COLLADA's attributes (markup.h) in [start, end)
 // whose name ends with name (any letter case, so "id" also takes "sid"),
-// [first, last). Gives first, or 0 when there is none or its value does not
-// end before end.
+// none inside an <extra> that begins there, [first, last). Gives first, or 0 when there is none or
+// its value does not end before end.
 i32 locateXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                        i32* first, i32* last);
-// locateXmlAttribute, reporting an attribute not found.
+// locateXmlAttribute, reporting an attribute not found with the element
+// searched and its line ("Couldn't find attribute url of <instance_geometry>
+// on line 12"), and, where the element writes it with a prefix, that
+// COLLADA's attributes carry none.
 i32 findXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                      i32* first, i32* last);
 // The value of the attribute name (one of COLLADA's, its name in any letter
@@ -223,8 +228,9 @@ std::optional<std::string> tagAttribute(const RuleEngine& engine, i32 open, cons
 // The values of the element whose content starts near start: the text after
 // the first markup that ends at or after start, up to and including end,
 // split at runs of blanks (space, tab, line feed, carriage return), at '<' and
-// at markup (a tag, a comment; the content of a CDATA section is text); a
-// value needs a separator after it. Gives the position reached, or -1 (with
+// at markup (a tag, a comment; the content of a CDATA section is text); an
+// <extra> inside, with all it holds, parts values as markup does and gives
+// none. A value needs a separator after it. Gives the position reached, or -1 (with
 // the run stopped) when there are more than kMaxListValues values. The
 // values are spans of the text as written; an elems rule reads the
 // references in them.
@@ -265,6 +271,9 @@ void elementsToFloats(const GatheredElements& list, f32* out, std::size_t count,
                       std::size_t first = 0);
 std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out,
                                           std::size_t count);
+// A gathered attribute that was found, with the start tag that holds it and
+// its line, for a message: "<instance_geometry url=""> on line 12".
+std::string attributeShown(const RuleEngine& engine, const GatheredAttribute& attribute);
 // Value i of list as written, with where it stands, for a message: its line
 // and the element that holds it, as in "NaN on line 12, in <float_array
 // id="box-positions-array">".
