@@ -271,13 +271,13 @@ TEST(NotANumber, ColladaWordsThatTheModelCarriesAreRefusedByLineAndElement) {
              "is not a whole number: " + kWayOn},
         {"count=\"3\" stride=\"3\"/>", "count=\"3x\" stride=\"3\"/>",
          kUntilMesh +
-             "The word 3x in the attribute count of an <accessor> of the geometry tri is "
-             "not a whole number: " +
+             "The word 3x on line 14, in the attribute count of an <accessor> of the geometry "
+             "tri, is not a whole number: " +
              kWayOn},
         {"<triangles material=\"red\" count=\"2\">", "<triangles material=\"red\" count=\"two\">",
          kUntilMesh +
-             "The word two in the attribute count of a <triangles> of the geometry tri "
-             "is not a whole number: " +
+             "The word two on line 18, in the attribute count of a <triangles> of the "
+             "geometry tri, is not a whole number: " +
              kWayOn},
     };
     for (const Case& c : cases) {

@@ -109,9 +109,13 @@ std::optional<i32> wholeAttribute(RuleEngine& e, const GatheredAttribute& attrib
                                   const std::string& element, const std::string& geometry) {
     std::optional<i32> value = toInt(attribute.value);
     if (!value) {
-        refuse(e, wholeNumberRefusal(attribute.value,
-                                     " in the attribute " + lastComponent(attribute.id) + " of " +
-                                         element + " of the geometry " + geometry));
+        std::string line = attribute.at < 0
+                               ? ""
+                               : " on line " + std::to_string(e.markup.lineAt(attribute.at)) + ",";
+        refuse(e, wholeNumberRefusal(attribute.value, line + " in the attribute " +
+                                                          lastComponent(attribute.id) + " of " +
+                                                          element + " of the geometry " + geometry +
+                                                          (line.empty() ? "" : ",")));
     }
     return value;
 }
