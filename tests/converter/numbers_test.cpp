@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -296,6 +297,30 @@ TEST(Refusals, NameTheWordAndTheWayOn) {
     }
     EXPECT_EQ(wholeNumberRefusal("1.5", " on line 2"),
               "The word 1.5 on line 2 is not a whole number: " + kCannot);
+}
+
+// A word is shown as the file holds it: what would show as nothing or as a
+// blank (a control code, a no-break space) by its code, so that "1" and a
+// no-break space is not shown as the number 1, and a byte that is no UTF-8
+// by its value.
+TEST(Refusals, ShowWhatShowsAsNothingByItsCode) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\xC2\xA0", "1<U+00A0>"},
+        {"0\f", "0<U+000C>"},
+        {"1\x7F", "1<U+007F>"},
+        {"2\xE2\x80\x8B", "2<U+200B>"},
+        {"\xEF\xBB\xBF"
+         "3",
+         "<U+FEFF>3"},
+        {"1\xA0", "1<0xA0>"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"\xC0\x80", "<0xC0><0x80>"},
+    };
+    for (const auto& [word, shown] : cases) {
+        EXPECT_EQ(shownWord(word), shown);
+    }
+    EXPECT_EQ(valueRefusal("1\xC2\xA0", " on line 3"),
+              "The word 1<U+00A0> on line 3 is not a number: a model cannot be drawn from it\n");
 }
 
 // Both readers take these forms as strtof does: the OBJ reader's position

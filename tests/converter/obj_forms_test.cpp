@@ -420,6 +420,14 @@ TEST(ObjForms, ALineEndingInABackslashGoesOnInTheNext) {
     }
 }
 
+// The words of a line are parted by every blank of C's isspace: a form feed
+// or a vertical tab ends a number as a space does.
+TEST(ObjForms, AFormFeedOrVerticalTabPartsWordsAsASpaceDoes) {
+    Converted done = convertText("v 0 0 0\f\nv 1\v0\f0\nv\f0 1 0\nf 1\f2\v3\n");
+    EXPECT_EQ(done.run.out, kDone);
+    EXPECT_EQ(positions(done.mesh), (std::vector<Floats>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+}
+
 // "usemtl", "o" and "g" lines change no byte of the model: one warning
 // counts the distinct names they give (a "g" line gives one for every word;
 // "default" and no name are the default group).

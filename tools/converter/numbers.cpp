@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -147,7 +149,62 @@ bool hasDecimalComma(std::string_view word) {
     return readFloat(pointed).has_value();
 }
 
+// The code point of the UTF-8 sequence at text[at] and its length; a length
+// of 0 where no sequence stands there.
+std::pair<u32, std::size_t> codePointAt(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<u8>(text[i]); };
+    u8 lead = byte(at);
+    std::size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) {
+        return {0, 0};
+    }
+    u32 code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        code = code << 6 | (byte(at + i) & 0x3F);
+    }
+    bool shortest = code >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+    return shortest && code <= 0x10FFFF ? std::pair{code, length} : std::pair{0u, std::size_t{0}};
+}
+
+// Whether the code point shows as nothing or as a blank: a control code, or
+// a space, a mark or a joiner of no width.
+bool showsAsNothing(u32 code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0xA0) || code == 0xAD || code == 0x1680 ||
+           (code >= 0x2000 && code <= 0x200F) || (code >= 0x2028 && code <= 0x202F) ||
+           (code >= 0x205F && code <= 0x2064) || code == 0x3000 || code == 0xFEFF;
+}
+
+std::string hexadecimal(u32 value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
 } // namespace
+
+std::string shownWord(std::string_view word) {
+    std::string shown;
+    for (std::size_t i = 0; i < word.size();) {
+        u8 byte = static_cast<u8>(word[i]);
+        auto [code, length] =
+            byte < 0x80 ? std::pair{u32{byte}, std::size_t{1}} : codePointAt(word, i);
+        if (length == 0) {
+            shown += "<0x" + hexadecimal(byte, 2) + ">";
+            ++i;
+            continue;
+        }
+        if (showsAsNothing(code)) {
+            shown += "<U+" + hexadecimal(code, 4) + ">";
+        } else {
+            shown.append(word, i, length);
+        }
+        i += length;
+    }
+    return shown;
+}
 
 f32 parseFloat(const char* word, i32 length) {
     std::optional<f32> value = readFloat(std::string_view(word, static_cast<std::size_t>(length)));
@@ -183,16 +240,16 @@ bool hashInNumber(const char* word, i32 at, i32 length) {
 
 std::string valueRefusal(std::string_view word, const std::string& where) {
     if (isNumber(word)) {
-        return "The number " + std::string(word) + where +
+        return "The number " + shownWord(word) + where +
                " is not finite: a model cannot be drawn from it\n";
     }
-    return "The word " + std::string(word) + where + " is not a number: " +
+    return "The word " + shownWord(word) + where + " is not a number: " +
            (hasDecimalComma(word) ? "the file holds decimal commas; replace them with points\n"
                                   : "a model cannot be drawn from it\n");
 }
 
 std::string wholeNumberRefusal(std::string_view word, const std::string& where) {
-    return "The word " + std::string(word) + where +
+    return "The word " + shownWord(word) + where +
            " is not a whole number: a model cannot be drawn from it\n";
 }
 

@@ -34,6 +34,12 @@ std::optional<i32> parseInt(const char* word, i32 length);
 // -1.#IND00), rather than beginning a comment.
 bool hashInNumber(const char* word, i32 at, i32 length);
 
+// The word as a message shows it: a character that would show as nothing or
+// as a blank (a control code, a no-break or other space, a mark of
+// direction) is written as its code, <U+00A0>, and a byte that is no UTF-8
+// as <0xA0>, so that the word shown is the word the file holds.
+std::string shownWord(std::string_view word);
+
 // The refusal of a value of the model that is not finite, or not one number,
 // as the file writes it; where says where it stands (" on line 3"):
 // "The number nan on line 3 is not finite: a model cannot be drawn from it\n",

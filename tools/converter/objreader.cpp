@@ -62,8 +62,9 @@ struct LineScan {
     std::string notFinite;
 };
 
+// The blanks of C's isspace, which part the words of a line.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 bool fail(ObjReader& r, const std::string& message) {

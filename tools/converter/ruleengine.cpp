@@ -762,7 +762,7 @@ std::optional<std::size_t> elementsToInts(const GatheredElements& list, i32* out
 std::string valueShown(const RuleEngine& e, const GatheredElements& list, std::size_t i) {
     i32 at = static_cast<i32>(list.decoded.empty() ? list.spans[i].at : list.written[i]);
     std::size_t line = e.markup.lineAt(at);
-    return std::string(list.value(i)) + " on line " + std::to_string(line) + ", in " +
+    return shownWord(list.value(i)) + " on line " + std::to_string(line) + ", in " +
            elementShown(e, list.start);
 }
 
