@@ -739,7 +739,9 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     if (!added) {
         return named;
     }
-    std::vector<bool> taken(nameOf_.size());
+    // By name number, whether the search takes it; bytes rather than bits,
+    // as the pass below reads one for every element.
+    std::vector<char> taken(nameOf_.size());
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
@@ -864,12 +866,21 @@ i32 Markup::depthAt(i32 at) const {
 
 namespace {
 
-// Whether the name of attribute ends with lowerName (any letter case).
+// Whether the name of attribute ends with lowerName (any letter case),
+// compared from the last character, where most names differ.
 bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
                   const std::string& lowerName) {
     std::size_t n = lowerName.size();
-    return static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
-           strncasecmp(text + attribute.nameEnd - n, lowerName.data(), n) == 0;
+    if (static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) < n) {
+        return false;
+    }
+    const char* tail = text + attribute.nameEnd - n;
+    for (std::size_t i = n; i-- > 0;) {
+        if (lower(tail[i]) != lowerName[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
