@@ -790,7 +790,7 @@ i32 Markup::shallower(const Tree& tree, i32 a, i32 b) const {
     return depth(a) < depth(b) || (depth(a) == depth(b) && a < b) ? a : b;
 }
 
-const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
+inline const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
     std::size_t n = tree.elements.size();
     i32 best = -1;
     for (std::size_t l = firstInTreeFrom(tree, from) + n, r = firstInTreeFrom(tree, end) + n; l < r;
@@ -902,7 +902,7 @@ const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerN
     return found;
 }
 
-i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
+inline i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
     auto first = std::lower_bound(named.begin(), named.end(), from, [&](i32 a, i32 pos) {
         return attributes_[static_cast<std::size_t>(a)].nameEnd - n < pos;
     });
