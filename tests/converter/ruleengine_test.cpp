@@ -111,8 +111,9 @@ TEST(FindXmlAttribute, Table) {
     } cases[] = {
         {"<a id=\"x\">", "id", "x"},
         {"<a ID=\"x\">", "id", "x"},
-        {"<a sid=\"s\" id=\"x\">", "id", "s"},  // suffix matches
-        {"<a x:id=\"p\" id=\"x\">", "id", "x"}, // a prefix makes another attribute
+        {"<a sid=\"s\" id=\"x\">", "id", "s"},        // suffix matches
+        {"<a d=\"s\" od=\"t\" Id=\"x\">", "id", "x"}, // not d (too short) nor od
+        {"<a x:id=\"p\" id=\"x\">", "id", "x"},       // a prefix makes another attribute
         {"<a xmlns:gid=\"urn:x\" id=\"x\">", "id", "x"},
         {"<a xmlns=\"urn:x\" ns=\"x\">", "ns", "x"}, // nor is a declaration one
         {"<a x:id=\"p\"><b id=\"x\"/></a>", "id", "x"},

@@ -739,7 +739,9 @@ const Markup::Named& Markup::named(const std::string& lowerName) const {
     if (!added) {
         return named;
     }
-    std::vector<bool> taken(nameOf_.size());
+    // By name number, whether the search takes it; bytes rather than bits,
+    // as the pass below reads one for every element.
+    std::vector<char> taken(nameOf_.size());
     for (std::size_t k = 0; k < nameOf_.size(); ++k) {
         taken[k] = ofCollada_[k] && nameOf_[k].compare(0, lowerName.size(), lowerName) == 0;
     }
@@ -788,7 +790,7 @@ i32 Markup::shallower(const Tree& tree, i32 a, i32 b) const {
     return depth(a) < depth(b) || (depth(a) == depth(b) && a < b) ? a : b;
 }
 
-const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
+inline const MarkupElement* Markup::shallowestIn(const Tree& tree, i32 from, i32 end) const {
     std::size_t n = tree.elements.size();
     i32 best = -1;
     for (std::size_t l = firstInTreeFrom(tree, from) + n, r = firstInTreeFrom(tree, end) + n; l < r;
@@ -864,12 +866,21 @@ i32 Markup::depthAt(i32 at) const {
 
 namespace {
 
-// Whether the name of attribute ends with lowerName (any letter case).
+// Whether the name of attribute ends with lowerName (any letter case),
+// compared from the last character, where most names differ.
 bool nameEndsWith(const char* text, const MarkupAttribute& attribute,
                   const std::string& lowerName) {
     std::size_t n = lowerName.size();
-    return static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) >= n &&
-           strncasecmp(text + attribute.nameEnd - n, lowerName.data(), n) == 0;
+    if (static_cast<std::size_t>(attribute.nameEnd - attribute.nameAt) < n) {
+        return false;
+    }
+    const char* tail = text + attribute.nameEnd - n;
+    for (std::size_t i = n; i-- > 0;) {
+        if (lower(tail[i]) != lowerName[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -891,7 +902,7 @@ const Markup::NamedAttributes& Markup::attributesNamed(const std::string& lowerN
     return found;
 }
 
-i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
+inline i32 Markup::firstAttributeFrom(const std::vector<i32>& named, i32 n, i32 from) const {
     auto first = std::lower_bound(named.begin(), named.end(), from, [&](i32 a, i32 pos) {
         return attributes_[static_cast<std::size_t>(a)].nameEnd - n < pos;
     });
