@@ -979,7 +979,7 @@ bool Markup::inCdata(i32 at) const {
 }
 
 std::size_t TextLines::lineAt(std::size_t at) const {
-    for (; scanned_ < at; ++scanned_) {
+    for (; scanned_ < std::min(at, text_.size()); ++scanned_) {
         std::size_t i = scanned_;
         if (text_[i] == '\n' ||
             (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {

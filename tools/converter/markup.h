@@ -65,8 +65,9 @@ class TextLines {
 // An <extra> of COLLADA's holds another program's data: a search for another
 // name finds no element and no attribute (those of its own tag included)
 // inside an <extra> that begins where the search begins or after, and the
-// values of an element are not taken from one. A search that begins inside an <extra> (one that a
-// rule entered) reads that <extra>, and a search for extra finds every <extra>.
+// values of an element are not taken from one. A search that begins inside
+// an <extra> (one that a rule entered) reads that <extra>, and a search for
+// extra finds every <extra>.
 
 // One piece of markup, [at, end), and how many elements are open after it.
 struct MarkupSpan {

@@ -468,7 +468,7 @@ bool commentBefore(const char* line, std::size_t end) {
 // is a '\' outside a comment, which then becomes a blank.
 bool continueLine(std::vector<char>& line) {
     std::size_t last = line.size();
-    while (last > 0 && (line[last - 1] == ' ' || line[last - 1] == '\t')) {
+    while (last > 0 && isBlank(line[last - 1])) {
         --last;
     }
     if (last == 0 || line[last - 1] != '\\' || commentBefore(line.data(), last - 1)) {
@@ -598,7 +598,7 @@ bool parseLine(ObjReader& r) {
 bool parseObjLine(ObjReader& reader, char* line, std::size_t length) {
     line[length] = '\n';
     std::size_t i = 0;
-    while (i < length && (line[i] == ' ' || line[i] == '\t')) {
+    while (i < length && isBlank(line[i])) {
         ++i;
     }
     std::size_t wordStart = i;

@@ -211,8 +211,8 @@ i32 findTag(const RuleEngine& engine, const std::string& tag, i32 start, i32 end
             i32* contentEnd, bool directOnly);
 // The value of the first of COLLADA's attributes (markup.h) in [start, end)
 // whose name ends with name (any letter case, so "id" also takes "sid"),
-// none inside an <extra> that begins there, [first, last). Gives first, or 0 when there is none or
-// its value does not end before end.
+// none inside an <extra> that begins there, [first, last). Gives first, or 0
+// when there is none or its value does not end before end.
 i32 locateXmlAttribute(const RuleEngine& engine, const std::string& name, i32 start, i32 end,
                        i32* first, i32* last);
 // locateXmlAttribute, reporting an attribute not found with the element
@@ -230,8 +230,8 @@ std::optional<std::string> tagAttribute(const RuleEngine& engine, i32 open, cons
 // split at runs of blanks (space, tab, line feed, carriage return), at '<' and
 // at markup (a tag, a comment; the content of a CDATA section is text); an
 // <extra> inside, with all it holds, parts values as markup does and gives
-// none. A value needs a separator after it. Gives the position reached, or -1 (with
-// the run stopped) when there are more than kMaxListValues values. The
+// none. A value needs a separator after it. Gives the position reached, or
+// -1 (with the run stopped) when there are more than kMaxListValues values. The
 // values are spans of the text as written; an elems rule reads the
 // references in them.
 i32 splitValues(RuleEngine& engine, std::vector<TextSpan>& out, i32 start, i32 end);
